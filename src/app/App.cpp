@@ -13,7 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
-#include "core/GameTypes.h"
+#include "app/RegisterGameTypes.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"

@@ -6,8 +6,8 @@
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "rhythm/Music.h"
-#include "screens/MusicSelectStatus.h"
+#include "core/Music.h"
+#include "audio/MusicSelectStatus.h"
 
 namespace zolvani {
 

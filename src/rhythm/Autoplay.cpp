@@ -7,7 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "rhythm/GameManager.h"
-#include "rhythm/Music.h"
+#include "core/Music.h"
 #include "rhythm/TargetPoint.h"
 
 namespace zolvani {

@@ -11,7 +11,7 @@
 #include "engine/Widgets.h"
 #include "engine/audio/AudioSource.h"
 #include "quiz/QuizMaker.h"
-#include "rhythm/Music.h"
+#include "core/Music.h"
 #include "rhythm/TargetPoint.h"
 #include "social/AdInterstitial.h"
 #include "text/LocalizeManager.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AbstractGameManager.h"
+#include "managers/AbstractGameManager.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"

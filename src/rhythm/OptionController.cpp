@@ -1,6 +1,6 @@
 #include "rhythm/OptionController.h"
 
-#include "core/AbstractGameManager.h"
+#include "managers/AbstractGameManager.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 

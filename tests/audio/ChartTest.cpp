@@ -15,7 +15,7 @@
 
 #include "GameHarness.h"
 #include "MidiFile.h"
-#include "rhythm/Music.h"
+#include "core/Music.h"
 
 namespace zolvani {
 namespace {

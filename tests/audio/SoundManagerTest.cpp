@@ -5,8 +5,8 @@
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
-#include "rhythm/Music.h"
-#include "screens/MusicSelectStatus.h"
+#include "core/Music.h"
+#include "audio/MusicSelectStatus.h"
 
 namespace zolvani {
 namespace {

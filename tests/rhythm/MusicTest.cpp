@@ -1,4 +1,4 @@
-#include "rhythm/Music.h"
+#include "core/Music.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "GameHarness.h"
 #include "core/SettingsData.h"
 #include "rhythm/GameManager.h"
-#include "rhythm/Music.h"
+#include "core/Music.h"
 
 namespace zolvani::testing {
 

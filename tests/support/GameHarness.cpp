@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "core/GameTypes.h"
+#include "app/RegisterGameTypes.h"
 #include "core/SettingsData.h"
 
 namespace zolvani::testing {

@@ -1,12 +1,11 @@
 #pragma once
-
 namespace engine {
 class Registry;
 }
 
 namespace zolvani {
 
-// The sound manager's component type.
-void RegisterAudioTypes(engine::Registry& registry);
+// Registers the advert components.
+void RegisterSocial(engine::Registry& registry);
 
 }  // namespace zolvani

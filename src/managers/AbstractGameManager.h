@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "core/AbstractManager.h"
+#include "managers/AbstractManager.h"
 #include "engine/Tween.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
-#include "core/DataTypes.h"
+#include "core/RegisterCore.h"
 
 #include <stdexcept>
 
 #include "engine/Registry.h"
-#include "rhythm/Music.h"
+#include "core/Music.h"
 
 namespace zolvani {
 
@@ -31,6 +31,6 @@ std::unique_ptr<engine::Component> MakeMusic(const nlohmann::json& props) {
 
 }  // namespace
 
-void RegisterDataTypes(engine::Registry& registry) { registry.RegisterComponent("Music", MakeMusic); }
+void RegisterCore(engine::Registry& registry) { registry.RegisterComponent("Music", MakeMusic); }
 
 }  // namespace zolvani

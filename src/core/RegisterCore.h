@@ -6,6 +6,6 @@ class Registry;
 namespace zolvani {
 
 // Registers the game-data component types (Music).
-void RegisterDataTypes(engine::Registry& registry);
+void RegisterCore(engine::Registry& registry);
 
 }  // namespace zolvani

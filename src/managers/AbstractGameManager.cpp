@@ -1,4 +1,4 @@
-#include "core/AbstractGameManager.h"
+#include "managers/AbstractGameManager.h"
 
 #include "core/PrefsKeys.h"
 #include "core/SettingsData.h"

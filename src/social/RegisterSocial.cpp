@@ -1,4 +1,4 @@
-#include "social/SocialTypes.h"
+#include "social/RegisterSocial.h"
 
 #include <stdexcept>
 
@@ -22,7 +22,7 @@ std::unique_ptr<engine::Component> MakeInterstitial(const nlohmann::json& props)
 
 }  // namespace
 
-void RegisterSocialTypes(engine::Registry& registry) {
+void RegisterSocial(engine::Registry& registry) {
   registry.RegisterComponent<AdBanner>("AdBanner");
   registry.RegisterComponent("AdInterstitial", MakeInterstitial);
 }

@@ -1,11 +1,12 @@
 #pragma once
+
 namespace engine {
 class Registry;
 }
 
 namespace zolvani {
 
-// Registers the advert components.
-void RegisterSocialTypes(engine::Registry& registry);
+// The sound manager's component type.
+void RegisterAudio(engine::Registry& registry);
 
 }  // namespace zolvani

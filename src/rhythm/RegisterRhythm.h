@@ -6,6 +6,6 @@ class Registry;
 namespace zolvani {
 
 // Registers the rhythm stage's components and button handlers.
-void RegisterRhythmTypes(engine::Registry& registry);
+void RegisterRhythm(engine::Registry& registry);
 
 }  // namespace zolvani

@@ -1,4 +1,4 @@
-#include "rhythm/RhythmTypes.h"
+#include "rhythm/RegisterRhythm.h"
 
 #include <stdexcept>
 
@@ -37,7 +37,7 @@ std::unique_ptr<engine::Component> MakeGameManager(const nlohmann::json& props) 
 
 }  // namespace
 
-void RegisterRhythmTypes(engine::Registry& registry) {
+void RegisterRhythm(engine::Registry& registry) {
   registry.RegisterComponent("GameManager", MakeGameManager);
   registry.RegisterComponent<TargetPoint>("TargetPoint");
   registry.RegisterComponent<OptionController>("OptionController");

@@ -1,4 +1,4 @@
-#include "core/AbstractManager.h"
+#include "managers/AbstractManager.h"
 
 #include "engine/Engine.h"
 

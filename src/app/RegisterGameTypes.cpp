@@ -1,0 +1,18 @@
+#include "app/RegisterGameTypes.h"
+
+#include "audio/RegisterAudio.h"
+#include "core/RegisterCore.h"
+#include "engine/Registry.h"
+#include "rhythm/RegisterRhythm.h"
+#include "social/RegisterSocial.h"
+
+namespace zolvani {
+
+void RegisterGameTypes(engine::Registry& registry) {
+  RegisterCore(registry);
+  RegisterRhythm(registry);
+  RegisterSocial(registry);
+  RegisterAudio(registry);
+}
+
+}  // namespace zolvani
