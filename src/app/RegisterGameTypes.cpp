@@ -4,6 +4,7 @@
 #include "core/RegisterCore.h"
 #include "engine/Registry.h"
 #include "rhythm/RegisterRhythm.h"
+#include "screens/RegisterScreens.h"
 #include "social/RegisterSocial.h"
 
 namespace zolvani {
@@ -11,6 +12,7 @@ namespace zolvani {
 void RegisterGameTypes(engine::Registry& registry) {
   RegisterCore(registry);
   RegisterRhythm(registry);
+  RegisterScreens(registry);
   RegisterSocial(registry);
   RegisterAudio(registry);
 }
