@@ -163,6 +163,7 @@ std::string MusicSelectManager::GetMusicName(int musicNo) const {
 bool MusicSelectManager::UnlockPerform() {
   const int n = GetUnLockPerformNum();
   if (n == -1) return false;
+  announcedMusicNo = n;
   SetText(infoText, LocalizeManager::GetUnLockSentence());
   SetText(infoMusicNameText, "\"" + GetMusicName(n) + "\"");
   OpenInfoPanel();

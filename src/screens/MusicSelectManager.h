@@ -52,6 +52,8 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   bool IsInfoPanelOpen() const { return infoOpen; }
   engine::ScrollSnap* ScrollSnap() const { return scrollSnap; }
   Music* MusicOnPanel(int panel) const;
+  // The piece announced on this visit, or -1.
+  int AnnouncedMusicNo() const { return announcedMusicNo; }
 
   engine::Handle hiyokoText;
   SoundManager* soundManager = nullptr;
@@ -87,6 +89,7 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   // After a scene that could not be loaded: browsing again, with the preview.
   void Reopen();
   bool infoOpen = false;
+  int announcedMusicNo = -1;
 };
 
 }  // namespace zolvani
