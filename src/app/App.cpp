@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "app/CommandLine.h"
-#include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
+#include "app/RegisterGameTypes.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"

@@ -1,5 +1,3 @@
 namespace zolvani {
-const char* VersionText() {
-  return ZOLVANI_VERSION;
-}
+const char* VersionText() { return ZOLVANI_VERSION; }
 }  // namespace zolvani
