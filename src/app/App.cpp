@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
-#include "app/RegisterGameTypes.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"
@@ -24,6 +24,7 @@
 #include "platform/SdlDevice.h"
 #include "platform/SdlInput.h"
 #include "quiz/BankCheck.h"
+#include "text/LocalizeManager.h"
 
 namespace zolvani {
 
@@ -138,14 +139,15 @@ void AddRoots(engine::Engine& e, const AppOptions& o) {
 // Loads the first scene: a name with no scene file is a bad option (2); a scene file that does not
 // load is a damaged game (1).
 bool LoadFirstScene(engine::Engine& e, const AppOptions& o, int& exitCode) {
-  if (e.LoadSceneNow(o.scene)) return true;
   if (!e.GetResources().FindTemplate("scenes/" + o.scene)) {
     Say("--scene: there is no scene \"" + o.scene + "\"");
     exitCode = 2;
-  } else {
-    Say(e.LastError().empty() ? "cannot load scene \"" + o.scene + "\"" : e.LastError());
-    exitCode = 1;
+    return false;
   }
+  if (e.LoadSceneNow(o.scene)) return true;
+  // The engine has logged why, in one line.
+  if (e.LastError().empty()) Say("cannot load scene \"" + o.scene + "\"");
+  exitCode = 1;
   return false;
 }
 
@@ -156,6 +158,7 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   if (o.hasSeed) e.GetRandom().Seed(o.seed);
   e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
   RegisterGameTypes(e.GetRegistry());
+  e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
   goOn = ApplyStartOptions(e, o);
   int exitCode = 0;
   if (!LoadFirstScene(e, o, exitCode)) return exitCode;
