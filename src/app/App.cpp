@@ -11,9 +11,10 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
+#include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
-#include "app/RegisterGameTypes.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"
@@ -340,6 +341,12 @@ int Run(AppOptions options) {
     }
     int exitCode = 0;
     if (!PrepareDataDir(options, exitCode)) return exitCode;
+    DataFolderLock lock(options.dataDir);
+    if (lock.GetState() == DataFolderLock::State::TAKEN) {
+      Say("another copy of the game is using the data folder " + options.dataDir +
+          "; close it first, or give another --data-dir");
+      return 1;
+    }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
   } catch (const FatalError& e) {
     std::cerr << e.what() << std::endl;
