@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
@@ -343,6 +344,12 @@ int Run(AppOptions options) {
     }
     int exitCode = 0;
     if (!PrepareDataDir(options, exitCode)) return exitCode;
+    DataFolderLock lock(options.dataDir);
+    if (lock.GetState() == DataFolderLock::State::TAKEN) {
+      Say("another copy of the game is using the data folder " + options.dataDir +
+          "; close it first, or give another --data-dir");
+      return 1;
+    }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
   } catch (const FatalError& e) {
     std::cerr << e.what() << std::endl;

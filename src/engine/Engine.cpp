@@ -698,7 +698,8 @@ void Engine::Frame(float dt, const std::function<void()>& render) {
       if (!d.hasOwner || d.owner) d.call();
     mainThread.RunPending();
   }
-  FlushDestroyed();  // 7
+  FlushDestroyed();           // 7
+  if (prefs) prefs->Retry();  // a save another program held up, tried again without waiting
   for (auto& op : asyncLoads) {
     if (op->isDone || op->failed) continue;
     if (op->progress < 0.5f) {
