@@ -720,6 +720,8 @@ void Engine::Frame(float dt, const std::function<void()>& render) {
   }
   std::erase_if(asyncLoads, [](const std::shared_ptr<AsyncLoad>& op) { return op->isDone || op->failed; });
   if (pendingScene) SwitchScene(std::move(pendingScene));
+  // A new scene, or an object made or shown during the frame, is never drawn before its Start ran.
+  RunStarts();
   if (render) render();  // 8
   RunRoutines(Routine::Wait::END_OF_FRAME);
 }
