@@ -5,6 +5,7 @@
 
 #include "core/Music.h"
 #include "core/SettingsData.h"
+#include "engine/Ads.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "rhythm/GameManager.h"
@@ -65,7 +66,7 @@ void Autoplay::TapCentre(engine::Object& object) {
 
 void Autoplay::CloseAdverts() {
   auto& eng = engine::Engine::Get();
-  engine::Object* close = eng.Find("HouseAdClose");
+  engine::Object* close = engine::AdNetwork::CloseControlOnShow();
   if (!close || close->Destroyed() || !close->ActiveInHierarchy()) {
     advertSeenAt = -1;
     return;
