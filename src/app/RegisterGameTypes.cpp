@@ -5,6 +5,7 @@
 #include "engine/Registry.h"
 #include "play/RegisterPlay.h"
 #include "rhythm/RegisterRhythm.h"
+#include "screens/RegisterScreens.h"
 #include "social/RegisterSocial.h"
 
 namespace zolvani {
@@ -13,6 +14,7 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterCore(registry);
   RegisterPlay(registry);
   RegisterRhythm(registry);
+  RegisterScreens(registry);
   RegisterSocial(registry);
   RegisterAudio(registry);
 }

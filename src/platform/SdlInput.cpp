@@ -97,6 +97,12 @@ void SdlInput::Translate(const SDL_Event& e, const Viewport& view, std::vector<e
       out.push_back(ev);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      int turn = e.wheel.y != 0 ? e.wheel.y : -e.wheel.x;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+      if (turn != 0) out.push_back(engine::InputEvent::KeyDown(turn > 0 ? "WheelUp" : "WheelDown"));
+      break;
+    }
     case SDL_KEYDOWN: {
       std::string name = KeyName(e.key.keysym.sym);
       if (name.empty()) break;

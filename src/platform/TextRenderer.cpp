@@ -168,7 +168,16 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
   }
 
   int contentW = std::max(boxW, layout.maxWidth);
-  int contentH = static_cast<int>(layout.lines.size()) * layout.lineSkip;
+  // A line's glyphs may reach below the line skip (the face's descenders run deeper than it says):
+  // the last line gets its whole rendered height, so a "g" or "y" is never cut off.
+  int lastLineH = layout.lineSkip;
+  if (!layout.lines.empty() && !layout.lines.back().empty()) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, layout.lines.back().c_str(), &w, &h);
+    lastLineH = std::max(lastLineH, h);
+  }
+  int contentH =
+      layout.lines.empty() ? 0 : static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + lastLineH;
   auto surface = MakeSurface(contentW + 2 * outline, contentH + 2 * outline);
   if (!surface) return none;
   SDL_FillRect(surface.get(), nullptr, 0);
