@@ -159,8 +159,13 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(std::string& why) {
       return OpenResult::UNAVAILABLE;
     }
   }
+  // SQLite may read a name that begins with "file:" as an address with options (":memory:" and its
+  // kin keep nothing). An absolute name always means the file.
+  std::error_code absoluteError;
+  fs::path absolute = fs::absolute(file, absoluteError);
+  const std::string name = absoluteError ? "./" + path : absolute.string();
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db.reset(raw);
   if (rc != SQLITE_OK) {
     why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);

@@ -489,3 +489,20 @@ TEST_F(PlayerPrefsTest, ALockReleasedWhileClosingStillGetsTheLastSave) {
   release.join();
   EXPECT_EQ(Open()->GetInt("2_total"), 9);
 }
+
+TEST_F(PlayerPrefsTest, NamesThatLookLikeAddressesAreKeptAsPlainFiles) {
+  const std::string odd[] = {":memory:", "file:mem?mode=memory&x=", "file::memory:?cache=shared"};
+  fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  for (const std::string& name : odd) {
+    SCOPED_TRACE(name);
+    {
+      auto prefs = Open(name);
+      prefs->SetInt("1_total", 7);
+      EXPECT_TRUE(prefs->Save());
+    }
+    EXPECT_TRUE(fs::exists(dir / name)) << "nothing on disk: the progress lived in memory";
+    EXPECT_EQ(Open(name)->GetInt("1_total"), 7);
+  }
+  fs::current_path(cwd);
+}
