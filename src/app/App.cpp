@@ -144,7 +144,8 @@ bool LoadFirstScene(engine::Engine& e, const AppOptions& o, int& exitCode) {
     Say("--scene: there is no scene \"" + o.scene + "\"");
     exitCode = 2;
   } else {
-    Say(e.LastError().empty() ? "cannot load scene \"" + o.scene + "\"" : e.LastError());
+    // The engine has logged why already; say it once.
+    if (e.LastError().empty()) Say("cannot load scene \"" + o.scene + "\"");
     exitCode = 1;
   }
   return false;
@@ -157,7 +158,11 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   if (o.hasSeed) e.GetRandom().Seed(o.seed);
   e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
   RegisterGameTypes(e.GetRegistry());
-  goOn = ApplyStartOptions(e, o);
+  try {
+    goOn = ApplyStartOptions(e, o);
+  } catch (const FatalError&) {
+    return 1;  // the settings entity has logged its one line through the device
+  }
   int exitCode = 0;
   if (!LoadFirstScene(e, o, exitCode)) return exitCode;
   return 0;
