@@ -160,7 +160,11 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
   RegisterGameTypes(e.GetRegistry());
   e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
-  goOn = ApplyStartOptions(e, o);
+  try {
+    goOn = ApplyStartOptions(e, o);
+  } catch (const FatalError&) {
+    return 1;  // the settings entity has logged its one line through the device
+  }
   int exitCode = 0;
   if (!LoadFirstScene(e, o, exitCode)) return exitCode;
   return 0;
