@@ -169,7 +169,10 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
 
   int contentW = std::max(boxW, layout.maxWidth);
   int contentH = static_cast<int>(layout.lines.size()) * layout.lineSkip;
-  auto surface = MakeSurface(contentW + 2 * outline, contentH + 2 * outline);
+  // Lines are placed a line skip apart, but glyphs may reach below the face's declared descent
+  // (VL PGothic's "g" by 3 px at 30 px): room under the last line, or its "g" and "y" lose their tails.
+  const int below = TTF_FontHeight(font) / 4;
+  auto surface = MakeSurface(contentW + 2 * outline, contentH + below + 2 * outline);
   if (!surface) return none;
   SDL_FillRect(surface.get(), nullptr, 0);
   SDL_Color fill{t.color.r, t.color.g, t.color.b, 255};
