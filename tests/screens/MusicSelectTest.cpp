@@ -141,6 +141,7 @@ TEST(MusicSelectAnnouncement, APendingUnlockIsShownOnceWithItsJingle) {
   s.H().StepSeconds(0.3f);
   EXPECT_FLOAT_EQ(s.H().Scale("InfoWindow").x, 1.0f);
   EXPECT_FALSE(s.Previewing(0)) << "the jingle is heard alone";
+  EXPECT_EQ(s.H().Label("MusicTitle"), LocalizeManager::GetMusicName(0)) << "the piece is shown under it";
   // Decide keys close it; the list is browsed and heard again.
   s.H().Key("Return");
   EXPECT_FALSE(s.H().IsShown("QuizTypeSelectPanel"));
