@@ -64,8 +64,11 @@ Color ColorOf(const json& j, const char* key, Color fallback) {
 }
 
 bool KnownKey(const std::string& k) {
-  static const std::set<std::string> named = {"Left",  "Right",  "Up",        "Down", "Tab",     "Return",
-                                              "Space", "Escape", "Backspace", "F11",  "WheelUp", "WheelDown"};
+  static const std::set<std::string> named = {"Left", "Right", "Up", "Down", "Tab", "Return", "Space",
+                                              "Escape", "Backspace", "F11", "WheelUp", "WheelDown",
+                                              // game controller buttons
+                                              "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadL",
+                                              "PadR"};
   if (named.count(k)) return true;
   if (k.size() == 1 && ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9'))) return true;
   return false;
