@@ -63,7 +63,7 @@ std::string UsageText() {
          "  --music N           the piece to play, 0 to 13\n"
          "  --quiz-type T       the question type, 1 to 4\n"
          "  --accuracy P        fraction of beats answered right, 0 to 1 (default 1)\n"
-         "  --check-bank FILE   check a question bank file and exit\n"
+         "  --check-bank FILE   check a question bank file (exit 0 usable, 1 not usable, 2 unreadable)\n"
          "  --help              show this text\n"
          "  --version           show the version\n";
 }

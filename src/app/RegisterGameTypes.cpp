@@ -3,14 +3,18 @@
 #include "audio/RegisterAudio.h"
 #include "core/RegisterCore.h"
 #include "engine/Registry.h"
+#include "play/RegisterPlay.h"
 #include "rhythm/RegisterRhythm.h"
+#include "screens/RegisterScreens.h"
 #include "social/RegisterSocial.h"
 
 namespace zolvani {
 
 void RegisterGameTypes(engine::Registry& registry) {
   RegisterCore(registry);
+  RegisterPlay(registry);
   RegisterRhythm(registry);
+  RegisterScreens(registry);
   RegisterSocial(registry);
   RegisterAudio(registry);
 }
