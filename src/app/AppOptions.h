@@ -20,9 +20,10 @@ struct AppOptions {
 
   // Played by the game itself (see StartOptions.cpp).
   bool autoplay = false;
-  int music = -1;         // -1: the settings resource's piece
-  int quizType = -1;      // -1: the default type
-  float accuracy = 1.0f;  // fraction of target points answered right on the beat
+  bool fromTitle = false;  // autoplay the way from the title through music select into a stage and back
+  int music = -1;          // -1: the settings resource's piece
+  int quizType = -1;       // -1: the default type
+  float accuracy = 1.0f;   // fraction of target points answered right on the beat
 };
 
 // The result of reading the command line: run the game, or leave at once with `exitCode`

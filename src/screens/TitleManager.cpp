@@ -5,9 +5,7 @@
 #include "core/PrefsKeys.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
-#include "engine/Widgets.h"
 #include "social/Screenshot.h"
-#include "text/LocalizeManager.h"
 
 namespace zolvani {
 
@@ -15,11 +13,6 @@ namespace {
 
 engine::Engine& Eng() {
   return engine::Engine::Get();
-}
-
-void SetLabel(const char* objectName, const std::string& text) {
-  if (engine::Object* o = Eng().Find(objectName))
-    if (auto* label = o->GetComponent<engine::Text>()) label->text = text;
 }
 
 }  // namespace
@@ -64,12 +57,9 @@ void TitleManager::ReflectSettings() {
 }
 
 void TitleManager::InitLocalize() {
-  SetLabel("SubTitle", LocalizeManager::GetSubtitle());
-  SetLabel("RhythmButtonText", LocalizeManager::GetRhythmButtonText());
-  SetLabel("NormalCalcButtonText", LocalizeManager::GetNormalCalcButtonText());
-  SetLabel("TutorialButtonText", LocalizeManager::GetTutorialButtonText());
-  SetLabel("RecordButtonText", LocalizeManager::GetRecordButtonText());
-  SetLabel("SettingsButtonText", LocalizeManager::GetSettingsButtonText());
+  // The labels were bound to their entries when the scene was built, before the stored language
+  // was applied: fill them again in it.
+  Eng().RefreshTexts();
 }
 
 void TitleManager::ReflectInitUnlockMusic() {

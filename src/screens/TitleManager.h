@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/SceneContract.h"
+#include "engine/Widgets.h"
 #include "managers/AbstractManager.h"
 
 namespace zolvani {
@@ -32,9 +34,18 @@ class TitleManager : public AbstractManager {
 
   TITLE_SELECT_STATUS GetTitleSelectStatus() const { return titleSelectStatus; }
 
+  // Both may be made by this manager, so they are looked up when the scene starts.
   engine::Handle soundManager;
   engine::Handle titleBGM;
   TITLE_SELECT_STATUS titleSelectStatus = TITLE_SELECT_STATUS::SELECTING;
+
+  // The labels, each filled from its catalogue entry in the language the title applies.
+  engine::Need<engine::Text> subTitle{this, "SubTitle", "subtitle"};
+  engine::Need<engine::Text> rhythmButtonText{this, "RhythmButtonText", "rhythmButtonText"};
+  engine::Need<engine::Text> normalCalcButtonText{this, "NormalCalcButtonText", "normalCalcButtonText"};
+  engine::Need<engine::Text> tutorialButtonText{this, "TutorialButtonText", "tutorialButtonText"};
+  engine::Need<engine::Text> recordButtonText{this, "RecordButtonText", "recordButtonText"};
+  engine::Need<engine::Text> settingsButtonText{this, "SettingsButtonText", "settingsButtonText"};
 
  private:
   void ReflectSettings();
