@@ -4,8 +4,10 @@
 #include "core/RegisterCore.h"
 #include "engine/Registry.h"
 #include "play/RegisterPlay.h"
+#include "practice/RegisterPractice.h"
 #include "rhythm/RegisterRhythm.h"
 #include "social/RegisterSocial.h"
+#include "tutorial/RegisterTutorial.h"
 
 namespace zolvani {
 
@@ -13,6 +15,8 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterCore(registry);
   RegisterPlay(registry);
   RegisterRhythm(registry);
+  RegisterPractice(registry);
+  RegisterTutorial(registry);
   RegisterSocial(registry);
   RegisterAudio(registry);
 }
