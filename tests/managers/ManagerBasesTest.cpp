@@ -10,6 +10,7 @@
 #include "engine/Registry.h"
 #include "engine/Widgets.h"
 #include "managers/AbstractGameManager.h"
+#include "play/Popup.h"
 #include "text/LocalizeManager.h"
 
 namespace zolvani::testing {
@@ -19,7 +20,9 @@ namespace {
 class ProbeManager : public AbstractGameManager {
  public:
   const char* TypeName() const override { return "ProbeManager"; }
-  void Start() override { BuildComboPopup(); }
+  void Start() override {
+    if (engine::Object* label = engine::Engine::Get().Find("CurrentCombo")) Popup::BuildCombo(*this, *label);
+  }
   void JudgeAnswer(const std::string&, engine::Object&) override {}
 };
 
