@@ -66,6 +66,8 @@ std::string UsageText() {
          "  --quiz-type T       the question type, 1 to 4\n"
          "  --accuracy P        fraction of beats answered right, 0 to 1 (default 1)\n"
          "  --check-bank FILE   check a question bank file (exit 0 usable, 1 not usable, 2 unreadable)\n"
+         "  --bank FILE         play with a class's own question bank (default: questions.txt in the\n"
+         "                      data folder, if there is one, else the shipped bank)\n"
          "  --help              show this text\n"
          "  --version           show the version\n";
 }
@@ -108,6 +110,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
        {"a fraction from 0 to 1", [&](const std::string& v) { return ParseFraction(v, o.accuracy); }}},
       {"--check-bank",
        {"a file name", [&](const std::string& v) { return !v.empty() && (o.checkBank = v, true); }}},
+      {"--bank", {"a file name", [&](const std::string& v) { return !v.empty() && (o.bank = v, true); }}},
   };
   const std::map<std::string, bool*> flags = {{"--fullscreen", &o.fullscreen},
                                               {"--headless", &o.headless},
