@@ -6,6 +6,7 @@
 #include "play/RegisterPlay.h"
 #include "practice/RegisterPractice.h"
 #include "rhythm/RegisterRhythm.h"
+#include "screens/RegisterScreens.h"
 #include "social/RegisterSocial.h"
 #include "tutorial/RegisterTutorial.h"
 
@@ -15,6 +16,7 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterCore(registry);
   RegisterPlay(registry);
   RegisterRhythm(registry);
+  RegisterScreens(registry);
   RegisterPractice(registry);
   RegisterTutorial(registry);
   RegisterSocial(registry);
