@@ -2,6 +2,7 @@
 
 #include "GameHarness.h"
 #include "ScreenCheck.h"
+#include "TutorialDriver.h"
 #include "engine/Widgets.h"
 #include "platform/HeadlessCanvas.h"
 #include "platform/Renderer.h"
@@ -22,20 +23,7 @@ class TutorialScreens : public ScreensInLanguage {
     ASSERT_TRUE(h->LoadScene(TutorialManager::SCENE_NAME)) << h->Engine().LastError();
     h->Step(1);
   }
-  TutorialManager& Tm() { return *h->Find(TutorialManager::OBJECT_NAME)->GetComponent<TutorialManager>(); }
-  // Taps on, answering right and waiting out the demonstration, until `index` is the next step.
-  void AdvanceTo(int index) {
-    for (int guard = 0; guard < 4000 && Tm().tutorialIndex < index; ++guard) {
-      const int at = Tm().tutorialIndex;
-      if (at == 5 || at == 12 || at == 20)
-        h->Tap("Option1");
-      else if (Tm().isForwardMessageDisable)
-        h->Step(1);
-      else
-        h->Tap("HiyokoBubble");
-    }
-    ASSERT_EQ(Tm().tutorialIndex, index);
-  }
+  void AdvanceTo(int index) { ASSERT_EQ(DriveTutorial(*h, index), index); }
   std::string Name(const char* moment) { return std::string("tutorial_") + GetParam() + "_" + moment; }
 
   std::unique_ptr<GameHarness> h;
