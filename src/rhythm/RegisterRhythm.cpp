@@ -19,19 +19,19 @@ float NumberProperty(const nlohmann::json& props, const char* name, float fallba
 }
 
 std::unique_ptr<engine::Component> MakeGameManager(const nlohmann::json& props) {
-  auto manager = std::make_unique<GameManager>();
-  manager->initTime = NumberProperty(props, "initTime", manager->initTime);
-  manager->collapseTimeInit = NumberProperty(props, "collapseTimeInit", manager->collapseTimeInit);
+  GameManager::SceneValues values;
+  values.initTime = NumberProperty(props, "initTime", values.initTime);
+  values.collapseTimeInit = NumberProperty(props, "collapseTimeInit", values.collapseTimeInit);
   if (auto it = props.find("targetPointTemplate"); it != props.end()) {
     if (!it->is_string()) throw std::runtime_error("\"targetPointTemplate\" must be a text");
-    manager->targetPointTemplate = it->get<std::string>();
+    values.targetPointTemplate = it->get<std::string>();
   }
   // Without its template the stage could never count its ice creams and would not end: refuse the
   // scene instead.
   if (engine::Engine::Exists() &&
-      !engine::Engine::Get().GetResources().FindTemplate(manager->targetPointTemplate))
-    throw std::runtime_error("target point template \"" + manager->targetPointTemplate + "\" not found");
-  return manager;
+      !engine::Engine::Get().GetResources().FindTemplate(values.targetPointTemplate))
+    throw std::runtime_error("target point template \"" + values.targetPointTemplate + "\" not found");
+  return std::make_unique<GameManager>(std::move(values));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/HouseAds.h"
 #include "platform/Renderer.h"
 #include "platform/Screenshots.h"
+#include "play/AnswerButtonEffects.h"
 #include "quiz/QuizMakerChemicalQuiz.h"
 #include "social/AdInterstitial.h"
 
@@ -47,10 +48,12 @@ class StageScreens : public ::testing::TestWithParam<const char*> {
       auto* text = o.GetComponent<engine::Text>();
       if (!text || text->text.empty() || o.Destroyed() || !o.ActiveInHierarchy()) return;
       engine::Rect r = o.ScreenRect();
-      if (o.LossyScale().x != 1 || o.LossyScale().y != 1) return;  // popups in motion
+      // Popups in motion grow and shrink; labels at rest are at full size, or at the answer buttons'.
+      const float own = o.LossyScale().y;
+      if (o.LossyScale().x != own || (own != 1 && own != AnswerButtonEffects::REST_SCALE)) return;
       // Shrinking to fit is how a label keeps inside its box; it must not shrink out of reading.
-      auto placed = renderer.Texts().Render(*text, r.w, r.h, 1.0f);
-      EXPECT_GE(placed.pixelSize, 0.6f * text->fontSize)
+      auto placed = renderer.Texts().Render(*text, r.w, r.h, own);
+      EXPECT_GE(placed.pixelSize, 0.6f * text->fontSize * own)
           << moment << ": " << o.Name() << " \"" << text->text << "\" shrinks to " << placed.pixelSize;
     });
   }
@@ -70,10 +73,10 @@ TEST_P(StageScreens, EveryMomentFitsItsBoxes) {
   }
   s.StepToClock(3.4f);
   Shoot(s, "play");
-  s.H().Key("Escape");
-  s.H().Step(2);
+  s.Key("Escape");
+  s.Step(2);
   Shoot(s, "pause");
-  s.H().Key("Escape");
+  s.Key("Escape");
   for (float t : {4.0f, 4.4f, 5.0f, 6.0f}) {
     s.StepToClock(t);
     s.Press(true);
@@ -121,8 +124,9 @@ TEST_P(StageScreens, EveryQuestionAndAnswerIsReadable) {
     auto& label = *o.GetComponent<engine::Text>();
     label.text = value;
     engine::Rect r = o.ScreenRect();
-    auto placed = renderer.Texts().Render(label, r.w, r.h, 1.0f);
-    EXPECT_GE(placed.pixelSize, 0.6f * label.fontSize) << o.Name() << " \"" << value << "\"";
+    const float own = o.LossyScale().y;
+    auto placed = renderer.Texts().Render(label, r.w, r.h, own);
+    EXPECT_GE(placed.pixelSize, 0.6f * label.fontSize * own) << o.Name() << " \"" << value << "\"";
   };
   for (int type = 1; type <= 4; ++type) {
     QuizMakerChemicalQuiz maker(type);
