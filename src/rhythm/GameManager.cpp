@@ -115,6 +115,12 @@ void GameManager::Start() {
   // Questions, then the ice creams.
   MakeQuizList();
   DisplayNextQuestion();
+  if (!quizList.empty() && quizList.front().answer.empty()) {
+    // Nothing to ask: say so on the board, and judge no press (blank buttons are no answer).
+    Eng().GetDevice().LogError("no questions of type " + std::to_string(settings.selectedQuizType) +
+                               " in the question bank");
+    question->text = LocalizeManager::GetText("noQuestionText");
+  }
   MakeTargetPoint();
 }
 
@@ -129,14 +135,19 @@ void GameManager::Update() {
   if (gameStatus == GAME_STATUS::PLAY) {
     collapseTime += dt;
     lane.Advance(dt);
-    if (lane.ResolvedCount() == finishZoneNum) {
-      gameStatus = GAME_STATUS::RESULT;
-      Show(pauseButton, false);
-      UpdateAnswerCountsOnEnd();
-      Eng().Delay(
-          RESULT_DELAY, [this] { ResultAction(); }, &GetObject());
-    }
+    EndPlayIfAllResolved();
   }
+}
+
+void GameManager::EndPlayIfAllResolved() {
+  // Called wherever a target point is resolved (a hit, a miss found by the trigger contacts), so the
+  // stage ends in that very frame and no later press of it is judged.
+  if (gameStatus != GAME_STATUS::PLAY || lane.ResolvedCount() != finishZoneNum) return;
+  gameStatus = GAME_STATUS::RESULT;
+  Show(pauseButton, false);
+  UpdateAnswerCountsOnEnd();
+  Eng().Delay(
+      RESULT_DELAY, [this] { ResultAction(); }, &GetObject());
 }
 
 void GameManager::InitCountDownAction() {
@@ -248,6 +259,7 @@ void GameManager::MakeTargetPoint() {
   lane.OnMiss([this](int) {
     UpdateVital(-0.5f * getPointPerTarget);
     FailCommonAction();
+    EndPlayIfAllResolved();
   });
   lane.Make(beats, *targetPointRow, *justP, laneOptions);
 }
@@ -292,6 +304,8 @@ bool GameManager::IsCorrectCalc(const std::string& answerString) const {
 
 void GameManager::JudgeAnswer(const std::string& answer, engine::Object& optionButton) {
   if (scoreValue >= static_cast<int>(quizList.size())) return;
+  // A question without an answer (no questions of this type to ask) is not a question at all.
+  if (quizList[scoreValue].answer.empty()) return;
   if (!IsCorrectCalc(answer)) {
     ActionOnIncorrect(optionButton);
     return;
@@ -323,6 +337,7 @@ void GameManager::ActionOnCorrect(int targetPointNum, engine::Object& optionButt
   UpdateVital(getPointPerTarget);
   SetText(hiyokoText, GetHiyokoTextOnCorrect());
   DisplayNextQuestion();
+  EndPlayIfAllResolved();
 }
 
 void GameManager::CorrectButtonAction(engine::Object& optionButton) {

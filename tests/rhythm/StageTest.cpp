@@ -506,3 +506,55 @@ TEST(StageMusic, PlaysWithTheLanePausesWithItAndFadesAtTheResult) {
 
 }  // namespace
 }  // namespace zolvani::testing
+
+namespace zolvani::testing {
+namespace {
+
+int RunTriggers(GameHarness& h) {
+  auto* a = h.Find("JustPoint")->GetComponent<engine::Animator>();
+  return a->TriggerCount("Run");
+}
+
+TEST(StageEnd, ComesInTheFrameTheLastTargetIsMissedAndTakesNoLaterPress) {
+  Stage s("2.0");
+  ASSERT_TRUE(s.Load());
+  s.StepUntilPlay();
+  while (s.LiveTargets() > 0 && s.Clock() < 3) s.Step();
+  ASSERT_EQ(s.LiveTargets(), 0);
+  EXPECT_EQ(s.State(), Stage::Status::RESULT);
+  EXPECT_FALSE(s.H().IsShown("PauseButton"));
+  const std::string speech = s.H().Label("HiyokoText");
+  const int runs = RunTriggers(s.H());
+  s.Press(true);  // off the beat, but the stage is over: no reaction at all
+  EXPECT_EQ(s.H().Label("HiyokoText"), speech);
+  EXPECT_EQ(RunTriggers(s.H()), runs);
+}
+
+TEST(StageWithoutQuestions, SaysSoAndCountsNothing) {
+  Stage s("2.0,3.0");
+  // A bank with questions of type 2 only; the stage asks type 1.
+  s.Write("ChemicalQuizList.txt", "2,Water,水,H₂O\n2,Ammonia,アンモニア,NH₃\n");
+  ASSERT_TRUE(s.Load());
+  s.Step();
+  EXPECT_EQ(s.H().Label("Question"), LocalizeManager::GetText("noQuestionText"));
+  EXPECT_FALSE(s.H().Label("Question").empty());
+  ASSERT_EQ(s.H().Device().errors.size(), 1u);
+  EXPECT_NE(s.H().Device().errors[0].find("type 1"), std::string::npos) << s.H().Device().errors[0];
+  s.StepUntilPlay();
+  s.StepToClock(2.0f);
+  ASSERT_EQ(s.H().Label("OptionLeft"), "");
+  const int runs = RunTriggers(s.H());
+  ASSERT_TRUE(s.Tap("OptionLeft"));  // a blank button on the beat
+  EXPECT_EQ(RunTriggers(s.H()), runs);
+  EXPECT_EQ(s.LiveTargets(), 2);
+  s.StepToClock(3.0f);
+  ASSERT_TRUE(s.Tap("OptionRight"));
+  s.StepSeconds(1 + 8.2f);
+  EXPECT_EQ(s.H().Label("ResultScoreValue"), "0/2");
+  EXPECT_EQ(s.H().Prefs().GetInt(PrefsKeys::Total(1)), 0);
+  EXPECT_EQ(s.H().Prefs().GetInt(PrefsKeys::MusicUnlock(9)), 0);
+  EXPECT_EQ(s.H().Device().errors.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zolvani::testing
