@@ -11,6 +11,7 @@
 #include "engine/Review.h"
 #include "engine/Widgets.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 #include "play/Popup.h"
 #include "quiz/QuizMaker.h"
 #include "social/AdInterstitial.h"
@@ -65,6 +66,23 @@ GameManager::~GameManager() = default;
 
 Music* GameManager::GetMusic() const {
   return music ? music->GetComponent<Music>() : nullptr;
+}
+
+double GameManager::HeardMusicTime() {
+  auto* source = music ? music->GetComponent<engine::AudioSource>() : nullptr;
+  if (!source || !source->IsPlaying()) return -1;
+  const double reported = source->Time();  // as of the end of the last buffer rendered
+  const bool device = Eng().GetMixer().DeviceBufferFrames() > 0;
+  if (reported <= 0)  // nothing rendered of it yet; a device that never asks for it is no device
+    return device && unheardFor < MUSIC_WAIT_SECONDS ? MUSIC_NOT_HEARD_YET : -1;
+  const double length = source->clip ? source->clip->Length() : 0;
+  if (length > 0 && reported + length / 2 < lastReported) ++musicLoops;
+  lastReported = reported;
+  // The device plays the buffer before the one last rendered, and a report is on average half a
+  // buffer old when it is read.
+  const double buffer = static_cast<double>(Eng().GetMixer().DeviceBufferFrames()) / engine::Mixer::RATE;
+  const double heard = reported + musicLoops * length - 1.5 * buffer;
+  return heard >= 0 || unheardFor >= MUSIC_WAIT_SECONDS ? std::max(heard, 0.0) : MUSIC_NOT_HEARD_YET;
 }
 
 // ---- Creation and start -----------------------------------------------------------------------
@@ -133,8 +151,14 @@ void GameManager::Update() {
     InitCountDownAction();
   }
   if (gameStatus == GAME_STATUS::PLAY) {
-    collapseTime += dt;
-    lane.Advance(dt);
+    // The play clock and the lane go with the music as it is heard; they wait for its first sound.
+    const float before = collapseTime;
+    const double heard = HeardMusicTime();
+    if (heard == MUSIC_NOT_HEARD_YET)
+      unheardFor += dt;
+    else
+      collapseTime = playClock.Step(dt, heard);
+    lane.Advance(collapseTime - before);
     EndPlayIfAllResolved();
   }
 }
@@ -197,6 +221,10 @@ void GameManager::InitAction() {
 
 void GameManager::Play() {
   collapseTime = 0;
+  playClock.Start();
+  unheardFor = 0;
+  lastReported = 0;
+  musicLoops = 0;
   scoreValue = 0;
   lane.Play();
   if (Music* piece = GetMusic(); piece && soundManager) soundManager->PlayMusic(*piece, true);

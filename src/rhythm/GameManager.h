@@ -12,6 +12,7 @@
 #include "managers/AbstractGameManager.h"
 #include "play/AnswerButtonEffects.h"
 #include "play/Lane.h"
+#include "play/MusicClock.h"
 #include "quiz/Quiz.h"
 #include "social/AdInterstitial.h"
 
@@ -110,6 +111,11 @@ class GameManager : public AbstractGameManager {
   engine::Routine RequestReviewAndroid();
 
   Music* GetMusic() const;
+  // Where the music is as heard (seconds from its start, loops counted); negative when no sound
+  // device reports it, MUSIC_NOT_HEARD_YET while the device has not yet played its first sound.
+  double HeardMusicTime();
+  static constexpr double MUSIC_NOT_HEARD_YET = -2;
+  static constexpr float MUSIC_WAIT_SECONDS = 0.5f;  // then the frame clock stands in
   void SetJustPointTrigger(const std::string& trigger);
   float NonVitalFill() const;
   void SetNonVitalFill(float fill);
@@ -156,7 +162,11 @@ class GameManager : public AbstractGameManager {
   Lane lane;
   engine::Handle music;
   int finishZoneNum = 0;
-  float collapseTime = 0.0f;
+  float collapseTime = 0.0f;  // the play clock, as playClock keeps it
+  MusicClock playClock;
+  float unheardFor = 0;  // frame time in play before the music's first sound
+  double lastReported = 0;
+  int musicLoops = 0;
   float getPointPerTarget = 0.0f;
 
   // Judging.
