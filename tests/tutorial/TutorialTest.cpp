@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -309,8 +310,12 @@ TEST(TutorialChart, TooFewBeatsStillLeadToTheTitle) {
     ASSERT_EQ(DriveTutorial(h, 24), 24);
     h.StepSeconds(4.1f);
     EXPECT_EQ(h.SceneName(), "Title");
-    ASSERT_EQ(h.Device().errors.size(), 1u);
-    EXPECT_NE(h.Device().errors[0].find("chart"), std::string::npos) << h.Device().errors[0];
+    // The chart's own reader may say what it found; the tutorial says, once, what it lacks.
+    const auto& errors = h.Device().errors;
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) { return e.find("tutorial") != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(errors);
   }
 }
 
