@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
-#include "app/RegisterGameTypes.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"
@@ -198,7 +198,7 @@ int RunHeadless(AppOptions& o) {
 
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
-  platform::Viewport view = platform::Viewport::Fit(w, h);
+  platform::Viewport view = platform::Viewport::ForScene(w, h);
   auto write = [&](const std::string& path) {
     std::string error;
     bool ok = platform::SavePng(canvas.Renderer(), path, error, static_cast<int>(view.X()),
@@ -215,6 +215,7 @@ int RunHeadless(AppOptions& o) {
     // Frames are only drawn when something wants to see one: the loop runs as fast as it can.
     e.Frame(HEADLESS_STEP, [&] {
       if (screenshots.Pending()) {
+        view = platform::Viewport::ForScene(w, h);
         renderer.Draw(e, view);
         screenshots.Fulfil(write, e.GetMainThread());
       }
@@ -222,6 +223,7 @@ int RunHeadless(AppOptions& o) {
     mixer.Advance(HEADLESS_STEP);
     if (goOn && !goOn()) break;
   }
+  view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return 0;
 }
@@ -273,7 +275,7 @@ int RunWindowed(AppOptions& o) {
   auto viewport = [&] {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh);
-    return platform::Viewport::Fit(ow, oh);
+    return platform::Viewport::ForScene(ow, oh);
   };
   platform::Viewport view = viewport();
   auto write = [&](const std::string& path) {
@@ -312,6 +314,7 @@ int RunWindowed(AppOptions& o) {
     float dt = static_cast<float>(std::min(static_cast<double>(now - last) / frequency, 0.1));
     last = now;
     e.Frame(dt, [&] {
+      view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
       screenshots.Fulfil(write, e.GetMainThread());
     });

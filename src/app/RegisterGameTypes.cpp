@@ -4,6 +4,7 @@
 #include "core/RegisterCore.h"
 #include "engine/Registry.h"
 #include "rhythm/RegisterRhythm.h"
+#include "screens/RegisterRecordSettings.h"
 #include "social/RegisterSocial.h"
 
 namespace zolvani {
@@ -13,6 +14,7 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterRhythm(registry);
   RegisterSocial(registry);
   RegisterAudio(registry);
+  RegisterRecordSettings(registry);
 }
 
 }  // namespace zolvani

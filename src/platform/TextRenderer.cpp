@@ -168,7 +168,14 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
   }
 
   int contentW = std::max(boxW, layout.maxWidth);
+  // A line can reach below the font's own descent (VL PGothic's "g" does), so the picture is as tall as
+  // the lowest line really is, and the last line keeps its tails.
   int contentH = static_cast<int>(layout.lines.size()) * layout.lineSkip;
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    int w = 0, h = 0;
+    if (!layout.lines[i].empty() && TTF_SizeUTF8(font, layout.lines[i].c_str(), &w, &h) == 0)
+      contentH = std::max(contentH, static_cast<int>(i) * layout.lineSkip + h);
+  }
   auto surface = MakeSurface(contentW + 2 * outline, contentH + 2 * outline);
   if (!surface) return none;
   SDL_FillRect(surface.get(), nullptr, 0);
