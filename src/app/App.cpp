@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
@@ -24,6 +25,7 @@
 #include "platform/SdlDevice.h"
 #include "platform/SdlInput.h"
 #include "quiz/BankCheck.h"
+#include "text/LocalizeManager.h"
 
 namespace zolvani {
 
@@ -138,14 +140,15 @@ void AddRoots(engine::Engine& e, const AppOptions& o) {
 // Loads the first scene: a name with no scene file is a bad option (2); a scene file that does not
 // load is a damaged game (1).
 bool LoadFirstScene(engine::Engine& e, const AppOptions& o, int& exitCode) {
-  if (e.LoadSceneNow(o.scene)) return true;
   if (!e.GetResources().FindTemplate("scenes/" + o.scene)) {
     Say("--scene: there is no scene \"" + o.scene + "\"");
     exitCode = 2;
-  } else {
-    Say(e.LastError().empty() ? "cannot load scene \"" + o.scene + "\"" : e.LastError());
-    exitCode = 1;
+    return false;
   }
+  if (e.LoadSceneNow(o.scene)) return true;
+  // The engine has logged why, in one line.
+  if (e.LastError().empty()) Say("cannot load scene \"" + o.scene + "\"");
+  exitCode = 1;
   return false;
 }
 
@@ -156,6 +159,7 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   if (o.hasSeed) e.GetRandom().Seed(o.seed);
   e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
   RegisterGameTypes(e.GetRegistry());
+  e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
   goOn = ApplyStartOptions(e, o);
   int exitCode = 0;
   if (!LoadFirstScene(e, o, exitCode)) return exitCode;
@@ -343,6 +347,12 @@ int Run(AppOptions options) {
     }
     int exitCode = 0;
     if (!PrepareDataDir(options, exitCode)) return exitCode;
+    DataFolderLock lock(options.dataDir);
+    if (lock.GetState() == DataFolderLock::State::TAKEN) {
+      Say("another copy of the game is using the data folder " + options.dataDir +
+          "; close it first, or give another --data-dir");
+      return 1;
+    }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
   } catch (const FatalError& e) {
     std::cerr << e.what() << std::endl;

@@ -3,6 +3,7 @@
 #include "audio/RegisterAudio.h"
 #include "core/RegisterCore.h"
 #include "engine/Registry.h"
+#include "play/RegisterPlay.h"
 #include "rhythm/RegisterRhythm.h"
 #include "screens/RegisterRecordSettings.h"
 #include "social/RegisterSocial.h"
@@ -11,6 +12,7 @@ namespace zolvani {
 
 void RegisterGameTypes(engine::Registry& registry) {
   RegisterCore(registry);
+  RegisterPlay(registry);
   RegisterRhythm(registry);
   RegisterSocial(registry);
   RegisterAudio(registry);

@@ -16,7 +16,7 @@ namespace {
 
 enum Kind { KIND_INT = 0, KIND_FLOAT = 1 };
 
-constexpr int BUSY_TIMEOUT_MS = 5000;
+constexpr int OPEN_BUSY_MS = 5000;
 
 const char* const UPSERT_SQL =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -92,11 +92,23 @@ PlayerPrefs::PlayerPrefs(const std::string& path, Log log) : path(path), log(std
 
 PlayerPrefs::~PlayerPrefs() {
   try {
-    if (!pending.empty()) Save();
+    if (db && !pending.empty()) {
+      // The game is closing: waiting a little longer for a lock costs no frame now.
+      sqlite3_busy_timeout(db.get(), CLOSE_BUSY_MS);
+      if (!Save()) {
+        Report("Preferences " + path + ": " + std::to_string(pending.size()) +
+               " unsaved change(s) are lost at exit (" + lastSaveError + ")");
+      }
+    }
   } catch (...) {
     // A destructor must not throw; whatever was not saved is lost either way.
   }
   Close();
+}
+
+void PlayerPrefs::Retry() {
+  if (!db || pending.empty() || std::chrono::steady_clock::now() < retryAt) return;
+  Save();
 }
 
 void PlayerPrefs::Close() {
@@ -154,7 +166,8 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(std::string& why) {
     why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     return IsDamage(rc) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
   }
-  sqlite3_busy_timeout(db.get(), BUSY_TIMEOUT_MS);
+  // Opening comes before the first frame and may wait; saves later may not (see Save).
+  sqlite3_busy_timeout(db.get(), OPEN_BUSY_MS);
 
   // Runs a fixed statement to the end; a statement that reports a row other than `expect` fails.
   auto run = [&](const char* sql, const char* expect) {
@@ -196,6 +209,7 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(std::string& why) {
     result = Prepare(upsert, UPSERT_SQL, why);
     if (result == OpenResult::OK) result = Prepare(remove, DELETE_SQL, why);
   }
+  if (result == OpenResult::OK) sqlite3_busy_timeout(db.get(), SAVE_BUSY_MS);
   return result;
 }
 
@@ -356,8 +370,8 @@ bool PlayerPrefs::Save() {
     if (!done && why.empty()) why = sqlite3_errmsg(db.get());
     return done;
   };
-  // IMMEDIATE takes the write lock up front, so a second copy waits (busy timeout) instead of failing
-  // half way through.
+  // IMMEDIATE takes the write lock up front, so a locked database fails here, before anything is
+  // written, within the short busy timeout.
   bool ok = run("BEGIN IMMEDIATE");
   for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
     const auto& [key, value] = *it;
@@ -381,13 +395,19 @@ bool PlayerPrefs::Save() {
   if (ok) ok = run("COMMIT");
   if (!ok) {
     if (!sqlite3_get_autocommit(db.get())) run("ROLLBACK");
+    lastSaveError = why;
+    retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
     if (!saveFailureReported) {
       saveFailureReported = true;
-      Report("Preferences " + path + " could not be saved (" + why + "); will try again at the next save");
+      Report("Preferences " + path + " could not be saved (" + why + "); will keep trying");
     }
-    return false;  // pending is kept, so a later Save can try again
+    return false;  // pending is kept, so a later Save or Retry can try again
   }
   pending.clear();
+  if (saveFailureReported) {
+    saveFailureReported = false;
+    Report("Preferences " + path + " saved again");
+  }
   return true;
 }
 

@@ -88,8 +88,13 @@ void WrapParagraph(const std::string& p, int maxWidth, const TextLayout::Measure
         else
           hi = mid - 1;
       }
-      size_t over =
-          lo;  // the first glyph that does not fit (never a space: spaces take no width at a line's end)
+      // The first glyph that does not fit (never a space: spaces take no width at a line's end).
+      size_t over = lo;
+      if (over >= g.size()) {
+        // One glyph left and it is wider than the line: it goes on a line of its own.
+        lines.push_back(Slice(p, g, start, g.size()));
+        break;
+      }
       size_t at = over;
       while (at > start && !CanBreakBefore(g, at)) --at;
       if (at > start) {
@@ -98,7 +103,10 @@ void WrapParagraph(const std::string& p, int maxWidth, const TextLayout::Measure
         // No break opportunity: cut the word here, but never put a closing mark at a line's start;
         // take the glyph before it along, or, on a line of one glyph, let the mark hang.
         end = over;
-        if (NoLineStart(g[over].code)) end = over - 1 > start ? over - 1 : over + 1;
+        if (NoLineStart(g[over].code))
+          end = over - 1 > start ? over - 1 : over + 1;
+        else if (over == start + 1 && NoLineEnd(g[start].code))
+          end = over + 1;  // an opening bracket stays with what it opens
       }
     }
     lines.push_back(Slice(p, g, start, end));

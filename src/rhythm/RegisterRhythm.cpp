@@ -6,7 +6,6 @@
 #include "engine/Registry.h"
 #include "rhythm/GameManager.h"
 #include "rhythm/OptionController.h"
-#include "rhythm/TargetPoint.h"
 
 namespace zolvani {
 
@@ -39,7 +38,6 @@ std::unique_ptr<engine::Component> MakeGameManager(const nlohmann::json& props) 
 
 void RegisterRhythm(engine::Registry& registry) {
   registry.RegisterComponent("GameManager", MakeGameManager);
-  registry.RegisterComponent<TargetPoint>("TargetPoint");
   registry.RegisterComponent<OptionController>("OptionController");
   registry.RegisterHandler("GameManager.OnPauseButton", &GameManager::OnPauseButton);
   registry.RegisterHandler("GameManager.OnReturnButtonOnPausePanel",

@@ -74,4 +74,18 @@ TEST(TextLayoutTest, JapaneseMarksStayOffLineStartsAtEveryWidth) {
     }
 }
 
+TEST(TextLayoutTest, BoxesNarrowerThanOneGlyphKeepEveryGlyph) {
+  // Each glyph is wider than the box, so every line holds one (or a mark hangs on its glyph).
+  struct Case {
+    std::string text;
+    L lines;
+  };
+  const Case cases[] = {
+      {"a", {"a"}},        {"ab", {"a", "b"}}, {"あ。", {"あ。"}},         {"。", {"。"}},
+      {"a b", {"a", "b"}}, {"「あ", {"「あ"}}, {"ab\nc", {"a", "b", "c"}},
+  };
+  for (const Case& c : cases)
+    for (int width : {1, 4, 9}) EXPECT_EQ(Lines(c.text, width), c.lines) << c.text << " at " << width;
+}
+
 }  // namespace
