@@ -3,7 +3,6 @@
 #include "core/PrefsKeys.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
-#include "text/LocalizeManager.h"
 
 namespace zolvani {
 
@@ -18,41 +17,23 @@ void SetText(engine::Object* o, const std::string& text) {
   if (auto* label = o->GetComponent<engine::Text>()) label->text = text;
 }
 
-void SetLabel(const char* name, const std::string& text) {
-  SetText(Eng().Find(name), text);
-}
-
-engine::Handle Look(const char* name) {
-  engine::Object* o = Eng().Find(name);
-  return o ? o->GetHandle() : engine::Handle();
+void SetText(engine::Text* label, const std::string& text) {
+  if (label) label->text = text;
 }
 
 }  // namespace
 
 void RecordManager::Start() {
   InitLocalize();
-  totalSumValue = Look("TotalSumValue");
-  totalElement2NameValue = Look("TotalElement2NameValue");
-  totalName2Element = Look("TotalName2ElementValue");
-  totalFormula2Name = Look("TotalFormula2NameValue");
-  totalName2Formula = Look("TotalName2FormulaValue");
-  dailyContent = Look("Content");
-  // The list is "Scroll-Snap" itself or, as here, its "Content", whose children are the pages.
-  if (engine::Object* list = Eng().Find("Scroll-Snap"))
-    scrollSnap = list->GetComponentInChildren<engine::ScrollSnap>();
+  scrollSnap = scrollSnapObject->GetComponentInChildren<engine::ScrollSnap>();
   DisplayTotalInfo();
   DisplayDailyInfo();
 }
 
 void RecordManager::InitLocalize() {
-  SetLabel("TotalLabel", LocalizeManager::GetRecordLabelText());
-  SetLabel("DailyLabel", LocalizeManager::GetDailyLabel());
-  SetLabel("TitleButtonText", LocalizeManager::GetBackText());
-  SetLabel("TotalSumText", LocalizeManager::GetTotalSumLabel());
-  SetLabel("TotalElement2NameText", LocalizeManager::GetElement2NameWithNewLine());
-  SetLabel("TotalFormula2NameText", LocalizeManager::GetFormula2NameWithNewLine());
-  SetLabel("TotalName2ElementText", LocalizeManager::GetName2ElementWithNewLine());
-  SetLabel("TotalName2FormulaText", LocalizeManager::GetName2FormulaWithNewLine());
+  // The labels name their catalogue entries (above) and were filled when the scene was built; the
+  // language cannot change on this screen, but a refill keeps them true to the current one.
+  Eng().RefreshTexts();
 }
 
 void RecordManager::DisplayTotalInfo() {
@@ -89,16 +70,12 @@ void RecordManager::DisplayDailyInfo() {
     engine::Object* row = Eng().Instantiate(dailyElementTemplate, {0, 0, 0});
     if (!row) return;  // the reason is logged; the totals still stand
     auto put = [row](const char* path, const std::string& text) { SetText(row->FindChild(path), text); };
+    // The row's own labels name their catalogue entries in the template; the figures go in here.
     put("DayText", DayLabel(d));
-    put("DaySumText", LocalizeManager::GetTotalSumLabel());
     put("DaySumValue", std::to_string(static_cast<long long>(c[0]) + c[1] + c[2] + c[3]));
-    put("Row1/DayElement2NameText", LocalizeManager::GetElement2NameWithNewLine());
     put("Row1/DayElement2NameValue", std::to_string(c[0]));
-    put("Row2/DayFormula2NameText", LocalizeManager::GetFormula2NameWithNewLine());
     put("Row2/DayFormula2NameValue", std::to_string(c[1]));
-    put("Row1/DayName2ElementText", LocalizeManager::GetName2ElementWithNewLine());
     put("Row1/DayName2ElementValue", std::to_string(c[2]));
-    put("Row2/DayName2FormulaText", LocalizeManager::GetName2FormulaWithNewLine());
     put("Row2/DayName2FormulaValue", std::to_string(c[3]));
     row->SetName("DailyElement_" + d);
     if (content) row->SetParent(content, false);

@@ -3,11 +3,9 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/SceneContract.h"
+#include "engine/Widgets.h"
 #include "managers/AbstractManager.h"
-
-namespace engine {
-class ScrollSnap;
-}
 
 namespace zolvani {
 
@@ -32,13 +30,23 @@ class RecordManager : public AbstractManager {
   // The four types' counts of a stored day ("yyyyMMdd"), in type order 1 to 4.
   static std::array<int, 4> DayCounts(const std::string& date);
 
-  engine::Handle totalSumValue;
-  engine::Handle totalElement2NameValue;
-  engine::Handle totalName2Element;
-  engine::Handle totalFormula2Name;
-  engine::Handle totalName2Formula;
-  engine::ScrollSnap* scrollSnap = nullptr;
-  engine::Handle dailyContent;
+  // What the scene holds, and the catalogue entry of each label.
+  engine::Need<engine::Text> totalLabel{this, "TotalLabel", "recordLabel"};
+  engine::Need<engine::Text> dailyLabel{this, "DailyLabel", "dailyLabel"};
+  engine::Need<engine::Text> titleButtonText{this, "TitleButtonText", "backText"};
+  engine::Need<engine::Text> totalSumText{this, "TotalSumText", "totalSumLabel"};
+  engine::Need<engine::Text> totalElement2NameText{this, "TotalElement2NameText", "element2NameWithNewLine"};
+  engine::Need<engine::Text> totalFormula2NameText{this, "TotalFormula2NameText", "formula2NameWithNewLine"};
+  engine::Need<engine::Text> totalName2ElementText{this, "TotalName2ElementText", "name2ElementWithNewLine"};
+  engine::Need<engine::Text> totalName2FormulaText{this, "TotalName2FormulaText", "name2FormulaWithNewLine"};
+  engine::Need<engine::Text> totalSumValue{this, "TotalSumValue"};
+  engine::Need<engine::Text> totalElement2NameValue{this, "TotalElement2NameValue"};
+  engine::Need<engine::Text> totalName2Element{this, "TotalName2ElementValue"};
+  engine::Need<engine::Text> totalFormula2Name{this, "TotalFormula2NameValue"};
+  engine::Need<engine::Text> totalName2Formula{this, "TotalName2FormulaValue"};
+  engine::Need<engine::Object> scrollSnapObject{this, "Scroll-Snap"};
+  engine::Need<engine::Object> dailyContent{this, "Content"};
+  engine::ScrollSnap* scrollSnap = nullptr;  // on "Scroll-Snap" or below it (its "Content")
   std::string dailyElementTemplate = DAILY_ELEMENT_TEMPLATE;
 
  private:

@@ -1,14 +1,12 @@
 #pragma once
+#include "audio/SoundManager.h"
+#include "core/Music.h"
 #include "engine/Object.h"
+#include "engine/SceneContract.h"
+#include "engine/Widgets.h"
 #include "managers/AbstractManager.h"
 
-namespace engine {
-class Text;
-}
-
 namespace zolvani {
-
-class Music;
 
 // The settings screen: music and effect volume, vibration, language, share, the maker's other apps,
 // the privacy policy, the version and the credits. Every change is applied and stored at once; the
@@ -36,14 +34,29 @@ class SettingsManager : public AbstractManager {
   void OnCreditButton();
   void OnCreditCloseButton();
 
-  engine::Handle titleBGM;  // the title music object; its Music is asked at the moment of use
-  engine::Handle bgmSlider;
-  engine::Handle seSlider;
-  engine::Handle vibrationText;
-  engine::Handle languageText;
-  engine::Handle returnButtonText;
-  engine::Handle creditPanel;
-  engine::Handle soundManager;
+  // What the scene holds, and the catalogue entry of each label. The title music and the sound
+  // manager come from the title; opened on its own (a test, --scene) the screen works without them.
+  engine::Maybe<Music> titleBGM{this, TITLE_MUSIC};
+  engine::Need<engine::Slider> bgmSlider{this, "BGMSlider"};
+  engine::Need<engine::Slider> seSlider{this, "SESlider"};
+  engine::Need<engine::Text> vibrationText{this, "VibrationText"};
+  engine::Need<engine::Text> languageText{this, "LanguageText", "languageButtonLabel"};
+  engine::Need<engine::Text> returnButtonText{this, "ReturnButtonText", "backText"};
+  engine::Need<engine::Object> creditPanel{this, "CreditPanel"};
+  engine::Maybe<SoundManager> soundManager{this, "SoundManager"};
+  engine::Need<engine::Text> versionNo{this, "VersionNo"};
+  engine::Need<engine::Text> settingLabel{this, "SettingLabel", "settingsLabel"};
+  engine::Need<engine::Text> vibrationLabel{this, "VibrationLabel", "vibrationLabel"};
+  engine::Need<engine::Text> otherAppButtonText{this, "OhterAppButtonText", "otherAppLabel"};
+  engine::Need<engine::Text> privacyPolicyButtonText{this, "PrivacyPolicyButtonText", "privacyPolicyLabel"};
+  engine::Need<engine::Text> languageLabel{this, "LanguageLabel", "languageLabel"};
+  engine::Need<engine::Text> shareButtonText{this, "ShareButtonText", "shareButtonText"};
+  engine::Need<engine::Text> titleButtonText{this, "TitleButtonText", "backText"};
+  engine::Need<engine::Text> bgmLabel{this, "BGMLabel", "bgmVolumeLabel"};
+  engine::Need<engine::Text> seLabel{this, "SELabel", "seVolumeLabel"};
+  engine::Need<engine::Text> creditButtonText{this, "CreditButtonText", "creditButtonText"};
+  engine::Need<engine::Text> creditTitle{this, "CreditTitle", "creditTitle"};
+  engine::Need<engine::Text> creditText{this, "CreditText", "creditText"};
 
  private:
   void Localize();
