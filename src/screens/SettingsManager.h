@@ -55,8 +55,6 @@ class SettingsManager : public AbstractManager {
   engine::Need<engine::Text> bgmLabel{this, "BGMLabel", "bgmVolumeLabel"};
   engine::Need<engine::Text> seLabel{this, "SELabel", "seVolumeLabel"};
   engine::Need<engine::Text> creditButtonText{this, "CreditButtonText", "creditButtonText"};
-  engine::Need<engine::Text> creditTitle{this, "CreditTitle", "creditTitle"};
-  engine::Need<engine::Text> creditText{this, "CreditText", "creditText"};
 
  private:
   void Localize();

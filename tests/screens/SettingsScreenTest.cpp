@@ -93,7 +93,8 @@ TEST_F(SettingsScreenTest, LanguageToggleRelabelsEveryTextAtOnceAndIsStored) {
       {"SELabel", "seVolumeLabel"},
       {"CreditButtonText", "creditButtonText"},
       {"CreditTitle", "creditTitle"},
-      {"CreditText", "creditText"},
+      {"CreditFontHeading", "creditFontHeading"},
+      {"CreditLibrariesText", "creditLibrariesText"},
   };
   for (const Label& l : labels) {
     const std::string english = LocalizeManager::GetEntry(std::string(l.entry) + "_en");
@@ -183,7 +184,9 @@ TEST_F(SettingsScreenTest, CreditsOpenAndCloseAndNameWhatWeShip) {
   EXPECT_FALSE(game.IsShown("ShareNotice"));
   for (bool japanese : {true, false}) {
     SettingsData::Entity().isJapanese = japanese;
-    const std::string credits = LocalizeManager::GetText("creditText");
+    std::string credits;
+    for (const char* section : {"Game", "Music", "Font", "Soundfont", "Libraries"})
+      credits += LocalizeManager::GetText(std::string("credit") + section + "Text") + "\n";
     for (const char* name : {"VL Gothic", "FluidR3", "SDL2", "SQLite", "libvorbis", "FreeType", "HarfBuzz"})
       EXPECT_NE(credits.find(name), std::string::npos) << name << (japanese ? " (jp)" : " (en)");
   }
