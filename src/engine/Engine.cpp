@@ -501,6 +501,22 @@ void Engine::PointerUp(const InputEvent& e) {
   if (over && p->ActiveInHierarchy()) b->Click();
 }
 
+namespace {
+
+// A pad's A confirms, B goes back, Start pauses; X and the shoulders answer left and right as the
+// stage's letter keys do. A scene that wants a pad button for something else binds its name.
+const char* PadFallback(const std::string& key) {
+  static const std::pair<const char*, const char*> table[] = {
+      {"PadA", "Return"}, {"PadB", "Escape"}, {"PadBack", "Escape"}, {"PadStart", "P"},
+      {"PadX", "F"},      {"PadL", "F"},      {"PadR", "J"},
+  };
+  for (const auto& [pad, keyboard] : table)
+    if (key == pad) return keyboard;
+  return nullptr;
+}
+
+}  // namespace
+
 void Engine::KeyDown(const InputEvent& e) {
   keysThisFrame.insert(e.key);
   // A button bound to the key takes it first (the topmost one, if several are shown).
@@ -512,6 +528,13 @@ void Engine::KeyDown(const InputEvent& e) {
   });
   if (bound) {
     bound->Click();
+    return;
+  }
+  // A game controller button that no button of the scene binds acts as its keyboard key.
+  if (const char* key = PadFallback(e.key)) {
+    InputEvent as = e;
+    as.key = key;
+    KeyDown(as);
     return;
   }
   if (e.key == "Tab") {
@@ -720,6 +743,8 @@ void Engine::Frame(float dt, const std::function<void()>& render) {
   }
   std::erase_if(asyncLoads, [](const std::shared_ptr<AsyncLoad>& op) { return op->isDone || op->failed; });
   if (pendingScene) SwitchScene(std::move(pendingScene));
+  // A new scene, or an object made or shown during the frame, is never drawn before its Start ran.
+  RunStarts();
   if (render) render();  // 8
   RunRoutines(Routine::Wait::END_OF_FRAME);
 }

@@ -45,7 +45,9 @@ struct AsyncLoad {
 //   4. tweens
 //   5. trigger contacts (enter, then leave events)
 //   6. delayed calls (unscaled time) and tasks posted to the main thread
-//   7. destruction of objects destroyed during the frame, then a pending scene change
+//   7. destruction of objects destroyed during the frame, then a pending scene change, then the
+//      Start calls of what is new (the new scene's objects, objects made or shown in this frame):
+//      nothing is drawn before its Awake and Start have run
 //   8. render (the caller's), then routines waiting for the end of the frame
 class Engine {
  public:

@@ -64,7 +64,12 @@ class PlayerPrefs {
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
   enum class OpenResult { OK, DAMAGED, UNAVAILABLE };
 
-  OpenResult Open(std::string& why);
+  // Opens `at` (the store's own file unless given) and loads it.
+  OpenResult Open(std::string& why, const std::string& at = {});
+  // Loads what a store that cannot be written holds, from a private copy (with its WAL), so the player
+  // keeps their progress for the run and the folder is left exactly as it was.
+  bool LoadCopy(std::string& why);
+  bool Writable() const;
   OpenResult Prepare(Stmt& stmt, const char* sql, std::string& why);
   // isNew: the file has no tables yet (a first start).
   OpenResult CheckSchema(bool& isNew, std::string& why);

@@ -5,6 +5,7 @@
 
 #include "core/Music.h"
 #include "core/SettingsData.h"
+#include "engine/Ads.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "rhythm/GameManager.h"
@@ -65,7 +66,7 @@ void Autoplay::TapCentre(engine::Object& object) {
 
 void Autoplay::CloseAdverts() {
   auto& eng = engine::Engine::Get();
-  engine::Object* close = eng.Find("HouseAdClose");
+  engine::Object* close = engine::AdNetwork::CloseControlOnShow();
   if (!close || close->Destroyed() || !close->ActiveInHierarchy()) {
     advertSeenAt = -1;
     return;
@@ -82,7 +83,14 @@ bool Autoplay::AfterFrame() {
   CloseAdverts();
   GameManager* gm =
       eng.ActiveSceneName() == GameManager::SCENE_NAME ? eng.FindComponent<GameManager>() : nullptr;
-  if (!gm) return true;
+  if (!gm) {
+    // A stage scene without its manager would never end: a demo or a soak run stops and says why.
+    if (eng.ActiveSceneName() == GameManager::SCENE_NAME) {
+      eng.GetDevice().LogError(std::string(GameManager::SCENE_NAME) + " has no GameManager; autoplay stops");
+      return false;
+    }
+    return true;
+  }
   using Status = AbstractGameManager::GAME_STATUS;
   // A stage started again may reuse the old manager's memory: a fresh countdown also means a new stage.
   if (gm != current || (reported && gm->GetGameStatus() == Status::INIT)) {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <variant>
 
@@ -488,4 +489,61 @@ TEST_F(PlayerPrefsTest, ALockReleasedWhileClosingStillGetsTheLastSave) {
   prefs.reset();  // waits for the lock at closing, within its longer limit
   release.join();
   EXPECT_EQ(Open()->GetInt("2_total"), 9);
+}
+
+TEST_F(PlayerPrefsTest, NamesThatLookLikeAddressesAreKeptAsPlainFiles) {
+  const std::string odd[] = {":memory:", "file:mem?mode=memory&x=", "file::memory:?cache=shared"};
+  fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  for (const std::string& name : odd) {
+    SCOPED_TRACE(name);
+    {
+      auto prefs = Open(name);
+      prefs->SetInt("1_total", 7);
+      EXPECT_TRUE(prefs->Save());
+    }
+    EXPECT_TRUE(fs::exists(dir / name)) << "nothing on disk: the progress lived in memory";
+    EXPECT_EQ(Open(name)->GetInt("1_total"), 7);
+  }
+  fs::current_path(cwd);
+}
+
+TEST_F(PlayerPrefsTest, AReadOnlyStoreOrFolderLoadsTheProgressAndLeavesTheFolderAsItWas) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere; run as a normal user";
+  struct Case {
+    const char* what;
+    fs::path locked;
+    fs::perms perms;
+  };
+  const Case cases[] = {
+      {"read-only file", fs::path(file), fs::perms::owner_read},
+      {"read-only folder", dir, fs::perms::owner_read | fs::perms::owner_exec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logLines.clear();
+    fs::remove(file);
+    {
+      auto prefs = Open();
+      prefs->SetInt("1_total", 21);
+      ASSERT_TRUE(prefs->Save());
+    }
+    const auto before = fs::status(c.locked).permissions();
+    fs::permissions(c.locked, c.perms);
+    std::set<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(dir)) listed.insert(entry.path().filename().string());
+    {
+      auto prefs = Open();
+      EXPECT_EQ(prefs->GetInt("1_total"), 21) << "the progress was not loaded";
+      prefs->SetInt("1_total", 22);
+      EXPECT_FALSE(prefs->Save());
+    }
+    std::set<std::string> after;
+    for (const auto& entry : fs::directory_iterator(dir)) after.insert(entry.path().filename().string());
+    fs::permissions(c.locked, before);
+    EXPECT_EQ(after, listed) << "files were left beside the store";
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("loaded the saved progress, but nothing will be saved"), std::string::npos)
+        << logLines[0];
+  }
 }
