@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameHarness.h"
 #include "core/SettingsData.h"
 #include "engine/Camera.h"
@@ -191,7 +193,7 @@ TEST(FittingTest, RectScalerRefitsOnChangeAndLeavesTheRectAloneWithoutAViewport)
 }
 
 // Every screen draws its design area into its camera's viewport: bands, never a stretch.
-TEST(FittingTest, EveryScreenOfOursKeepsNineBySixteenInAnyWindow) {
+TEST(FittingTest, EveryScreenKeepsNineBySixteenInAnyWindow) {
   struct Case {
     int w, h;
     float x, y, width, height;  // where the design area lands, window pixels
@@ -202,15 +204,22 @@ TEST(FittingTest, EveryScreenOfOursKeepsNineBySixteenInAnyWindow) {
       {1536, 2048, 192, 0, 1152, 2048},
       {1920, 1080, 656.25f, 0, 607.5f, 1080},
   };
-  for (const char* scene : {"Record", "Settings"}) {
+  std::vector<std::string> scenes;
+  for (auto& entry : std::filesystem::directory_iterator(std::string(ZOLVANI_ASSETS_DIR) + "/scenes"))
+    if (entry.path().extension() == ".json") scenes.push_back(entry.path().stem().string());
+  ASSERT_GE(scenes.size(), 8u);
+  for (const std::string& scene : scenes) {
     for (const Case& c : cases) {
       GameHarness game;
       game.Device().screenSize = {static_cast<float>(c.w), static_cast<float>(c.h)};
       ASSERT_TRUE(game.LoadScene(scene)) << game.Engine().LastError();
       game.Step(1);
       ASSERT_NE(engine::Camera::Main(), nullptr) << scene;
+      // The camera refits whenever the window changes shape.
+      ASSERT_NE(engine::Camera::Main()->GetObject().GetComponent<zolvani::CameraStableAspect>(), nullptr)
+          << scene;
       platform::Viewport v = platform::Viewport::ForScene(c.w, c.h);
-      const std::string what = std::string(scene) + " " + std::to_string(c.w) + "x" + std::to_string(c.h);
+      const std::string what = scene + " " + std::to_string(c.w) + "x" + std::to_string(c.h);
       EXPECT_NEAR(v.X(), c.x, 0.5) << what;
       EXPECT_NEAR(v.Y(), c.y, 0.5) << what;
       EXPECT_NEAR(v.Width(), c.width, 0.5) << what;
@@ -293,6 +302,13 @@ TEST(FittingTest, TappedFiguresPlayTheirOwnSurprise) {
   ASSERT_TRUE(game.Tap("OtherPenguin"));
   EXPECT_EQ(otherAnimator.TriggerCount("Surprise"), 1);
   EXPECT_EQ(penguin->TriggerCount("Surprise"), 1);
+
+  ASSERT_TRUE(game.LoadScene("Title"));
+  game.Step(1);
+  ASSERT_TRUE(game.Tap("Penguin"));
+  EXPECT_EQ(game.Find("Penguin")->GetComponent<engine::Animator>()->Playing(), "Surprise")
+      << "on the title too";
+  EXPECT_EQ(game.SceneName(), "Title") << "a tap on the mascot leads nowhere";
 
   ASSERT_TRUE(game.LoadScene("Settings"));
   game.Step(1);

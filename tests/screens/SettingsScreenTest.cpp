@@ -207,4 +207,70 @@ TEST_F(SettingsScreenTest, BackLoadsTheTitleAtOnceAndTheTitleMusicPlaysOn) {
   EXPECT_TRUE(TitleMusic().IsPlaying());
 }
 
+// The way a player comes: from the title, which brings the sound manager and its music along.
+class FromTheTitleTest : public ::testing::Test {
+ protected:
+  void OpenSettings() {
+    ASSERT_TRUE(game.LoadScene("Title")) << game.Engine().LastError();
+    game.Step(2);
+    ASSERT_TRUE(game.Tap("SettingsButton"));
+    game.StepSeconds(1.5f);
+    ASSERT_EQ(game.SceneName(), "Settings");
+    game.Step(1);
+  }
+  void BackToTitle() {
+    ASSERT_TRUE(game.Tap("TitleButton"));
+    game.Step(2);
+    ASSERT_EQ(game.SceneName(), "Title");
+  }
+  engine::AudioSource* TitleMusic() {
+    engine::Object* o = game.Find("Music_99");
+    return o ? o->GetComponent<engine::AudioSource>() : nullptr;
+  }
+  GameHarness game;
+};
+
+TEST_F(FromTheTitleTest, TheTitleSpeaksTheLanguageChosenHere) {
+  OpenSettings();
+  EXPECT_EQ(game.Label("SettingLabel"), "設定");
+  game.Tap("LanguageButton");
+  BackToTitle();
+  const std::pair<const char*, const char*> titleLabels[] = {{"RhythmButtonText", "rhythmButtonText_en"},
+                                                             {"RecordButtonText", "recordButtonText_en"},
+                                                             {"SettingsButtonText", "settingsButtonText_en"}};
+  for (auto [label, entry] : titleLabels)
+    EXPECT_EQ(game.Label(label), LocalizeManager::GetEntry(entry)) << label;
+  OpenSettings();
+  EXPECT_EQ(game.Label("LanguageText"), "English");
+  EXPECT_EQ(game.Label("SettingLabel"), "Settings");
+}
+
+TEST_F(FromTheTitleTest, SilencedMusicStaysSilentThroughTheTitle) {
+  OpenSettings();
+  ASSERT_NE(TitleMusic(), nullptr);
+  EXPECT_TRUE(TitleMusic()->IsPlaying());
+  game.Slide("BGMSlider", 0);
+  EXPECT_FLOAT_EQ(TitleMusic()->Volume(), 0);
+  BackToTitle();
+  game.Step(5);
+  EXPECT_FLOAT_EQ(TitleMusic()->Volume(), 0) << "the music that played on";
+  // The next start of the game: the title makes its music afresh, at the stored volume.
+  game.Engine().Destroy(*game.Find("Music_99"));
+  game.ReopenPrefs();
+  ASSERT_TRUE(game.LoadScene("Title"));
+  game.Step(3);
+  ASSERT_NE(TitleMusic(), nullptr);
+  EXPECT_FLOAT_EQ(TitleMusic()->Volume(), 0);
+  EXPECT_FLOAT_EQ(SettingsData::Entity().BGMVolume, 0);
+}
+
+TEST_F(FromTheTitleTest, VibrationOffIsKeptByTheTitle) {
+  OpenSettings();
+  game.Tap("VibrationButton");
+  BackToTitle();
+  EXPECT_FALSE(SettingsData::Entity().isVibrationEnable);
+  OpenSettings();
+  EXPECT_EQ(game.Label("VibrationText"), "OFF");
+}
+
 }  // namespace
