@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
+#include "app/FrameClock.h"
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
@@ -303,6 +304,8 @@ int RunWindowed(AppOptions& o) {
   engine::Mixer& mixer = e.GetMixer();  // made here, on the main thread, before the device calls it
   platform::AudioDevice audio([&mixer](float* out, int frames) { mixer.Render(out, frames); },
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
+  // What is heard lags what is rendered by the device's buffer; the stage's clock allows for it.
+  if (audio.IsOpen()) mixer.SetDeviceBufferFrames(audio.BufferFrames());
 
   auto viewport = [&] {
     int ow = 0, oh = 0;
@@ -342,8 +345,7 @@ int RunWindowed(AppOptions& o) {
     events.clear();
 
     Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a breakpoint) counts as one long frame at most.
-    float dt = static_cast<float>(std::min(static_cast<double>(now - last) / frequency, 0.1));
+    float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
     last = now;
     e.Frame(dt, [&] {
       view = viewport();  // the scene's camera may have refitted to a new window size this frame
