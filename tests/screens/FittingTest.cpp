@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "GameHarness.h"
@@ -225,6 +227,9 @@ TEST(FittingTest, EveryScreenKeepsNineBySixteenInAnyWindow) {
       EXPECT_NEAR(v.Width(), c.width, 0.5) << what;
       EXPECT_NEAR(v.Height(), c.height, 0.5) << what;
       EXPECT_NEAR(v.Width() / v.Height(), 9.0f / 16.0f, 1e-3) << what;
+      // Its start capped the rendering resolution to the design size, in the window's shape.
+      const float cap = std::max(c.w / 720.0f, c.h / 1280.0f);
+      EXPECT_EQ(game.Device().resolution, (engine::Vec2{std::ceil(c.w / cap), std::ceil(c.h / cap)})) << what;
     }
   }
 }
