@@ -322,3 +322,38 @@ TEST(FittingTest, TappedFiguresPlayTheirOwnSurprise) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene file's bad fitting or record values are refused, naming what is wrong, before anything runs.
+TEST(FittingTest, BadPropertiesAreRefusedWithTheirReason) {
+  zolvani::testing::GameHarness game;
+  struct Case {
+    const char* type;
+    const char* props;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"MainCameraController", R"({"maxAspect": "wide"})", "\"maxAspect\" must be two numbers"},
+      {"MainCameraController", R"({"minAspect": [9, 0]})", "an aspect must be two numbers above 0"},
+      {"MainCameraController", R"({"maxWidth": -720})", "the largest resolution must be above 0"},
+      {"CameraStableAspect", R"({"width": 720.5})", "\"width\" must be a whole number"},
+      {"CameraStableAspect", R"({"pixelPerUnit": 0})", "must be above 0"},
+      {"Camera", R"({"orthographicSize": 0})", "\"orthographicSize\" must be above 0"},
+      {"RectScalerWithViewport", R"({"referenceResolution": [720]})",
+       "\"referenceResolution\" must be two numbers"},
+      {"RecordManager", R"({"dailyElementTemplate": "Prefabs/NoSuchRow"})",
+       "\"Prefabs/NoSuchRow\" not found"},
+      {"DailyBarChart", R"({"list": 3})", "\"list\" must be a text"},
+  };
+  for (const Case& c : cases) {
+    try {
+      game.Engine().GetRegistry().Create(c.type, nlohmann::json::parse(c.props));
+      ADD_FAILURE() << c.type << " " << c.props << " was taken";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
