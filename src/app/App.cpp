@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
+#include "app/FrameClock.h"
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
@@ -230,7 +231,7 @@ int RunHeadless(AppOptions& o) {
 
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
-  platform::Viewport view = platform::Viewport::Fit(w, h);
+  platform::Viewport view = platform::Viewport::ForScene(w, h);
   auto write = [&](const std::string& path) {
     std::string error;
     bool ok = platform::SavePng(canvas.Renderer(), path, error, static_cast<int>(view.X()),
@@ -247,6 +248,7 @@ int RunHeadless(AppOptions& o) {
     // Frames are only drawn when something wants to see one: the loop runs as fast as it can.
     e.Frame(HEADLESS_STEP, [&] {
       if (screenshots.Pending()) {
+        view = platform::Viewport::ForScene(w, h);
         renderer.Draw(e, view);
         screenshots.Fulfil(write, e.GetMainThread());
       }
@@ -254,6 +256,7 @@ int RunHeadless(AppOptions& o) {
     mixer.Advance(HEADLESS_STEP);
     if (goOn && !goOn()) break;
   }
+  view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return 0;
 }
@@ -301,11 +304,13 @@ int RunWindowed(AppOptions& o) {
   engine::Mixer& mixer = e.GetMixer();  // made here, on the main thread, before the device calls it
   platform::AudioDevice audio([&mixer](float* out, int frames) { mixer.Render(out, frames); },
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
+  // What is heard lags what is rendered by the device's buffer; the stage's clock allows for it.
+  if (audio.IsOpen()) mixer.SetDeviceBufferFrames(audio.BufferFrames());
 
   auto viewport = [&] {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh);
-    return platform::Viewport::Fit(ow, oh);
+    return platform::Viewport::ForScene(ow, oh);
   };
   platform::Viewport view = viewport();
   auto write = [&](const std::string& path) {
@@ -340,10 +345,10 @@ int RunWindowed(AppOptions& o) {
     events.clear();
 
     Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a breakpoint) counts as one long frame at most.
-    float dt = static_cast<float>(std::min(static_cast<double>(now - last) / frequency, 0.1));
+    float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
     last = now;
     e.Frame(dt, [&] {
+      view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
       screenshots.Fulfil(write, e.GetMainThread());
     });
