@@ -154,7 +154,7 @@ TEST_F(RecordScreenTest, LabelsComeFromTheCatalogueInTheCurrentLanguage) {
   };
   const Label labels[] = {
       {"TotalLabel", false, "今まで解いた問題の数", "Record"},
-      {"DailyLabel", false, "日別 (30日間)", "Daily (30days)"},
+      {"DailyLabel", false, "日別 (30日間)", "Daily (30 days)"},
       {"TitleButtonText", false, "戻る", "Back"},
       {"TotalSumText", false, "合計", "Total"},
       {"TotalElement2NameText", false, "元素記号", "Element\nsymbol"},
