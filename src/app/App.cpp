@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
+#include "app/FrameClock.h"
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
@@ -25,6 +27,7 @@
 #include "platform/SdlDevice.h"
 #include "platform/SdlInput.h"
 #include "quiz/BankCheck.h"
+#include "quiz/QuestionBank.h"
 #include "text/LocalizeManager.h"
 
 namespace zolvani {
@@ -137,6 +140,27 @@ void AddRoots(engine::Engine& e, const AppOptions& o) {
   if (!exe.empty()) e.GetResources().AddRoot(exe + "assets");
 }
 
+// A class's own bank, when one is given or lies in the data folder; one that cannot be played is
+// refused with its reasons, and the shipped bank is used.
+void ChooseQuestionBank(const AppOptions& o) {
+  QuestionBank::UseShipped();
+  std::string path = o.bank;
+  if (path.empty()) {
+    std::error_code ec;
+    std::string own = o.dataDir + "/" + QuestionBank::CLASS_BANK_FILE;
+    if (!std::filesystem::is_regular_file(own, ec)) return;
+    path = own;
+  }
+  std::ostringstream why;
+  if (QuestionBank::UseFile(path, why)) {
+    Say("questions from " + path);
+    return;
+  }
+  std::string reasons = why.str();
+  while (!reasons.empty() && reasons.back() == '\n') reasons.pop_back();
+  Say("the question bank " + path + " cannot be played, so the game's own questions are used:\n" + reasons);
+}
+
 // Loads the first scene: a name with no scene file is a bad option (2); a scene file that does not
 // load is a damaged game (1).
 bool LoadFirstScene(engine::Engine& e, const AppOptions& o, int& exitCode) {
@@ -160,6 +184,7 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
   RegisterGameTypes(e.GetRegistry());
   e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
+  ChooseQuestionBank(o);
   try {
     goOn = ApplyStartOptions(e, o);
   } catch (const FatalError&) {
@@ -206,7 +231,7 @@ int RunHeadless(AppOptions& o) {
 
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
-  platform::Viewport view = platform::Viewport::Fit(w, h);
+  platform::Viewport view = platform::Viewport::ForScene(w, h);
   auto write = [&](const std::string& path) {
     std::string error;
     bool ok = platform::SavePng(canvas.Renderer(), path, error, static_cast<int>(view.X()),
@@ -223,6 +248,7 @@ int RunHeadless(AppOptions& o) {
     // Frames are only drawn when something wants to see one: the loop runs as fast as it can.
     e.Frame(HEADLESS_STEP, [&] {
       if (screenshots.Pending()) {
+        view = platform::Viewport::ForScene(w, h);
         renderer.Draw(e, view);
         screenshots.Fulfil(write, e.GetMainThread());
       }
@@ -230,6 +256,7 @@ int RunHeadless(AppOptions& o) {
     mixer.Advance(HEADLESS_STEP);
     if (goOn && !goOn()) break;
   }
+  view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return 0;
 }
@@ -277,11 +304,13 @@ int RunWindowed(AppOptions& o) {
   engine::Mixer& mixer = e.GetMixer();  // made here, on the main thread, before the device calls it
   platform::AudioDevice audio([&mixer](float* out, int frames) { mixer.Render(out, frames); },
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
+  // What is heard lags what is rendered by the device's buffer; the stage's clock allows for it.
+  if (audio.IsOpen()) mixer.SetDeviceBufferFrames(audio.BufferFrames());
 
   auto viewport = [&] {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh);
-    return platform::Viewport::Fit(ow, oh);
+    return platform::Viewport::ForScene(ow, oh);
   };
   platform::Viewport view = viewport();
   auto write = [&](const std::string& path) {
@@ -316,10 +345,10 @@ int RunWindowed(AppOptions& o) {
     events.clear();
 
     Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a breakpoint) counts as one long frame at most.
-    float dt = static_cast<float>(std::min(static_cast<double>(now - last) / frequency, 0.1));
+    float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
     last = now;
     e.Frame(dt, [&] {
+      view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
       screenshots.Fulfil(write, e.GetMainThread());
     });

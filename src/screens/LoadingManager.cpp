@@ -22,9 +22,7 @@ std::string LoadingManager::TextAt(float t, float c) {
 
 void LoadingManager::Start() {
   auto& eng = engine::Engine::Get();
-  if (!loadingText)
-    if (engine::Object* label = eng.Find("LoadingText")) loadingText = label->GetComponent<engine::Text>();
-  if (loadingText) loadingText->text = TextAt(0, cycle);
+  loadingText->text = TextAt(0, cycle);
   async = eng.LoadSceneAsync(NEXT_SCENE);
   async->allowSceneActivation = false;
 }
@@ -34,7 +32,7 @@ void LoadingManager::Update() {
   time += eng.DeltaTime();
   const std::string text = TextAt(time, cycle);
   if (!text.empty()) {
-    if (loadingText) loadingText->text = text;
+    loadingText->text = text;
   } else {
     // Past the last text, however far a long frame carried the time: the cycle starts over.
     time = 0;

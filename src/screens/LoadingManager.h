@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/SceneContract.h"
+#include "engine/Widgets.h"
 
 namespace engine {
 struct AsyncLoad;
-class Text;
-}  // namespace engine
+}
 
 namespace zolvani {
 
@@ -29,7 +30,7 @@ class LoadingManager : public engine::Component {
   // (the cycle then starts over and the label keeps what it shows).
   static std::string TextAt(float time, float cycle);
 
-  engine::Text* loadingText = nullptr;
+  engine::Need<engine::Text> loadingText{this, "LoadingText"};
   std::shared_ptr<engine::AsyncLoad> async;
   float waitSec = 0.1f;
   float cycle = 1.5f;

@@ -19,18 +19,8 @@ engine::Engine& Eng() {
   return engine::Engine::Get();
 }
 
-engine::Handle Look(const char* name) {
-  engine::Object* o = Eng().Find(name);
-  return o ? o->GetHandle() : engine::Handle();
-}
-
-void SetText(const engine::Handle& object, const std::string& text) {
-  if (object)
-    if (auto* label = object->GetComponent<engine::Text>()) label->text = text;
-}
-
-void SetLabel(const char* objectName, const std::string& text) {
-  SetText(Look(objectName), text);
+void SetText(engine::Text* label, const std::string& text) {
+  if (label) label->text = text;
 }
 
 // Position of a piece in the unlock order; a piece that is not in it counts as the first.
@@ -46,55 +36,17 @@ int ParseMusicNo(const std::string& text) {
   return error == std::errc() && end == text.data() + text.size() ? value : -1;
 }
 
-// The buttons under the question-type panel.
-constexpr const char* BROWSING_BUTTONS[] = {"BackDecidePanelBackButton", "BackDecidePanelDecideButton",
-                                            "PreviousMusicButton", "NextMusicButton"};
-constexpr const char* FIRST_QUIZ_TYPE_BUTTON = "Element2NameButton";
-constexpr const char* INFO_CLOSE_BUTTON = "InfoCloseButton";
-
-void SetInteractable(const char* name, bool on) {
-  if (engine::Object* o = Eng().Find(name))
-    if (auto* b = o->GetComponent<engine::Button>()) b->interactable = on;
-}
-
 }  // namespace
 
 // ---- Creation and start -------------------------------------------------------------------------
 
-void MusicSelectManager::InitLocalize() {
-  SetLabel("musicSelectText", LocalizeManager::GetMusicSelectText());
-  SetLabel("BackDecidePanelBackButtonText", LocalizeManager::GetBackText());
-  SetLabel("BackDecidePanelDecideButtonText", LocalizeManager::GetDecideText());
-  SetLabel("DifficultyText", LocalizeManager::GetDifficultyText());
-  SetLabel("HiyokoText", LocalizeManager::GetMusicSelectHiyokoText());
-  SetLabel("Element2NameButtonText", LocalizeManager::GetElement2Name());
-  SetLabel("Formula2NameButtonText", LocalizeManager::GetFormula2Name());
-  SetLabel("Name2ElementButtonText", LocalizeManager::GetName2Element());
-  SetLabel("Name2FormulaButtonText", LocalizeManager::GetName2Formula());
-  SetLabel("ReturnButtonPanelReturnButtonText", LocalizeManager::GetBackText());
-  SetLabel("QuizTypeSelectText", LocalizeManager::GetText("quizTypeSelectText"));
-}
-
 void MusicSelectManager::Awake() {
-  InitLocalize();
-  hiyokoText = Look("HiyokoText");
-  SetText(hiyokoText, LocalizeManager::GetMusicSelectHiyokoText());
-  if (engine::Object* sm = Eng().Find(SoundManager::OBJECT_NAME))
-    soundManager = sm->GetComponent<SoundManager>();
-  if (engine::Object* list = Eng().Find("MusicScroll-Snap"))
-    scrollSnap = list->GetComponent<engine::ScrollSnap>();
-  musicTitle = Look("MusicTitle");
-  difficultyNumText = Look("DifficultyNumText");
-  musicDetailText = Look("MusicDetailText");
-  quizTypeSelectPanel = Look("QuizTypeSelectPanel");
-  infoPanel = Look("InfoPanel");
-  infoWindow = Look("InfoWindow");
-  infoText = Look("InfoText");
-  infoMusicNameText = Look("InfoMusicNameText");
+  // The fixed labels show their catalogue entries already; the speech starts as the question.
+  SetSpeech(LocalizeManager::GetMusicSelectHiyokoText());
   ShowQuizTypePanel(false);
-  if (infoPanel) infoPanel->SetLocalScale({0, 0, 0});
-  if (infoWindow) infoWindow->SetLocalScale({0, 0, 0});
-  SetInteractable(INFO_CLOSE_BUTTON, false);
+  infoPanel->SetLocalScale({0, 0, 0});
+  infoWindow->SetLocalScale({0, 0, 0});
+  infoCloseButton->interactable = false;
   MakeMusicList();
 }
 
@@ -102,13 +54,13 @@ void MusicSelectManager::MakeMusicList() {
   const auto& order = SettingsData::Entity().musicOrder;
   previousSelectedMusicNo = SettingsData::Entity().selectedMusicNo;
   const int a = PositionInOrder(previousSelectedMusicNo);
-  const int count = scrollSnap ? scrollSnap->PanelCount() : 0;
+  const int count = scrollSnap->PanelCount();
   musicList.clear();
   for (int b = 0; b < count; ++b) {
     const size_t at = static_cast<size_t>((a + b) % count);
     Music* music = at < order.size() ? LoadMusic(order[at]) : nullptr;
     musicList.push_back(music ? music->GetObject().GetHandle() : engine::Handle());
-    engine::Object* panel = Eng().Find(PANEL_PREFIX + std::to_string(b));
+    engine::Object* panel = scrollSnap->GetObject().FindChild(PANEL_PREFIX + std::to_string(b));
     if (!panel || !music) continue;
     if (auto* image = panel->GetComponent<engine::Image>()) image->picture = music->picture;
     if (CanSelect(order[at]))
@@ -163,24 +115,24 @@ std::string MusicSelectManager::GetMusicName(int musicNo) const {
 bool MusicSelectManager::UnlockPerform() {
   const int n = GetUnLockPerformNum();
   if (n == -1) return false;
-  SetText(infoText, LocalizeManager::GetUnLockSentence());
-  SetText(infoMusicNameText, "\"" + GetMusicName(n) + "\"");
+  announcedMusicNo = n;
+  infoText->text = LocalizeManager::GetUnLockSentence();
+  infoMusicNameText->text = "\"" + GetMusicName(n) + "\"";
   OpenInfoPanel();
   return true;
 }
 
 void MusicSelectManager::OpenInfoPanel() {
   infoOpen = true;
-  SetInteractable(INFO_CLOSE_BUTTON, true);
+  infoCloseButton->interactable = true;
   auto& tweens = Eng().GetTweens();
   auto sequence = tweens.Sequence();
   sequence->AppendCallback([this] {
     if (engine::Object* sm = Eng().Find(SoundManager::OBJECT_NAME))
       if (auto* sound = sm->GetComponent<SoundManager>()) sound->NewMusicJingle();
   });
-  engine::Handle panel = infoPanel;
-  sequence->AppendCallback([panel] {
-    if (panel) panel->SetLocalScale({1, 1, 1});
+  sequence->AppendCallback([this] {
+    if (engine::Object* panel = infoPanel.Get()) panel->SetLocalScale({1, 1, 1});
   });
   if (engine::Object* window = infoWindow.Get())
     sequence->Append(tweens.Scale(*window, {1, 1, 1}, INFO_WINDOW_SECONDS));
@@ -191,14 +143,13 @@ void MusicSelectManager::OpenInfoPanel() {
 void MusicSelectManager::CloseInfoPanel() {
   if (!infoOpen) return;
   infoOpen = false;
-  SetInteractable(INFO_CLOSE_BUTTON, false);
+  infoCloseButton->interactable = false;
   auto& tweens = Eng().GetTweens();
   auto sequence = tweens.Sequence();
   if (engine::Object* window = infoWindow.Get())
     sequence->Append(tweens.Scale(*window, {0, 0, 0}, INFO_WINDOW_SECONDS));
-  engine::Handle panel = infoPanel;
-  sequence->AppendCallback([panel] {
-    if (panel) panel->SetLocalScale({0, 0, 0});
+  sequence->AppendCallback([this] {
+    if (engine::Object* panel = infoPanel.Get()) panel->SetLocalScale({0, 0, 0});
   });
   sequence->SetLink(GetObject());
   sequence->Play();
@@ -209,7 +160,7 @@ void MusicSelectManager::CloseInfoPanel() {
 // ---- Browsing -----------------------------------------------------------------------------------
 
 int MusicSelectManager::CurrentPanel() const {
-  return scrollSnap ? scrollSnap->CurrentPanel() : 0;
+  return scrollSnap->CurrentPanel();
 }
 
 Music* MusicSelectManager::MusicOnPanel(int panel) const {
@@ -219,7 +170,7 @@ Music* MusicSelectManager::MusicOnPanel(int panel) const {
 }
 
 void MusicSelectManager::SetSpeech(const std::string& text) {
-  SetText(hiyokoText, text);
+  SetText(hiyokoText.Get(), text);
 }
 
 void MusicSelectManager::StopPreview() {
@@ -228,7 +179,7 @@ void MusicSelectManager::StopPreview() {
 }
 
 void MusicSelectManager::DifficultyStar(const Music& music) {
-  SetText(difficultyNumText, std::to_string(music.difficulty));
+  difficultyNumText->text = std::to_string(music.difficulty);
 }
 
 void MusicSelectManager::MusicChange() {
@@ -237,16 +188,20 @@ void MusicSelectManager::MusicChange() {
   Music* m = MusicOnPanel(CurrentPanel());
   if (!m) return;
   if (CanSelect(ParseMusicNo(m->musicNo))) {
-    StopPreview();
-    playingMusic = m->GetObject().GetHandle();
+    // Under the announcement the piece is shown but not yet heard: the jingle plays alone, and
+    // closing the announcement starts the preview.
+    if (!infoOpen) {
+      StopPreview();
+      playingMusic = m->GetObject().GetHandle();
+      soundManager->PlayMusic(*m, true);
+    }
     DifficultyStar(*m);
-    if (soundManager) soundManager->PlayMusic(*m, true);
-    SetText(musicTitle, m->musicName);
-    SetText(musicDetailText, m->musicDetail);
+    musicTitle->text = m->musicName;
+    musicDetailText->text = m->musicDetail;
   } else {
     DifficultyStar(*m);
-    SetText(musicTitle, LOCKED_TITLE);
-    SetText(musicDetailText, GetDetailTextOnLock());
+    musicTitle->text = LOCKED_TITLE;
+    musicDetailText->text = GetDetailTextOnLock();
   }
 }
 
@@ -260,7 +215,7 @@ std::string MusicSelectManager::GetDetailTextOnLock() const {
 
 int MusicSelectManager::GetSelectedMusicNo() const {
   const auto& order = SettingsData::Entity().musicOrder;
-  const int count = scrollSnap ? scrollSnap->PanelCount() : 0;
+  const int count = scrollSnap->PanelCount();
   if (count == 0 || order.empty()) return previousSelectedMusicNo;
   const size_t at = static_cast<size_t>((PositionInOrder(previousSelectedMusicNo) + CurrentPanel()) % count);
   return at < order.size() ? order[at] : previousSelectedMusicNo;
@@ -280,14 +235,15 @@ int MusicSelectManager::GetQuizType(const engine::Object* button) {
 // ---- Deciding and leaving -----------------------------------------------------------------------
 
 void MusicSelectManager::ShowQuizTypePanel(bool shown) {
-  if (engine::Object* panel = quizTypeSelectPanel.Get()) panel->SetActive(shown);
-  for (const char* name : BROWSING_BUTTONS) SetInteractable(name, !shown);
+  quizTypeSelectPanel->SetActive(shown);
+  for (auto* button : {&backButton, &decideButton, &previousButton, &nextButton})
+    (*button)->interactable = !shown;
   if (!shown) return;
   // The keyboard starts on the first question type, as the pointer would.
   auto& eng = Eng();
   for (int tries = 0; tries < 32; ++tries) {
     engine::Button* focused = eng.FocusedButton();
-    if (focused && focused->GetObject().Name() == FIRST_QUIZ_TYPE_BUTTON) break;
+    if (focused && &focused->GetObject() == firstQuizTypeButton.Get()) break;
     eng.MoveFocus(1);
   }
 }

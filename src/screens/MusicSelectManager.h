@@ -3,18 +3,15 @@
 #include <vector>
 
 #include "audio/MusicSelectStatus.h"
+#include "audio/SoundManager.h"
 #include "engine/Object.h"
+#include "engine/SceneContract.h"
+#include "engine/Widgets.h"
 #include "managers/AbstractManager.h"
-
-namespace engine {
-class ScrollSnap;
-class Text;
-}  // namespace engine
 
 namespace zolvani {
 
 class Music;
-class SoundManager;
 
 // Music select ("MusicSelect"): the pieces on a paged list in unlock order, starting with the one
 // last chosen; a preview of each unlocked piece; the announcement of a piece the last stage
@@ -50,27 +47,48 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   bool CanSelect(int musicNo) const;
   // Whether the announcement of a newly unlocked piece is on screen.
   bool IsInfoPanelOpen() const { return infoOpen; }
-  engine::ScrollSnap* ScrollSnap() const { return scrollSnap; }
+  engine::ScrollSnap* ScrollSnap() const { return scrollSnap.Get(); }
   Music* MusicOnPanel(int panel) const;
+  // The piece announced on this visit, or -1.
+  int AnnouncedMusicNo() const { return announcedMusicNo; }
 
-  engine::Handle hiyokoText;
-  SoundManager* soundManager = nullptr;
-  engine::ScrollSnap* scrollSnap = nullptr;
+  // What the scene holds for this manager; the labels of fixed texts name their catalogue entries.
+  engine::Need<engine::Text> hiyokoText{this, "HiyokoText", "musicSelectHiyokoText"};
+  engine::Need<SoundManager> soundManager{this, "SoundManager"};  // the scene's own: it asks our status
+  engine::Need<engine::ScrollSnap> scrollSnap{this, "MusicScroll-Snap"};
   std::vector<engine::Handle> musicList;
   engine::Handle playingMusic;
   MUSIC_SELECT_STATUS musicSelectStatus = MUSIC_SELECT_STATUS::SELECTING;
-  engine::Handle musicTitle;
-  engine::Handle difficultyNumText;
-  engine::Handle quizTypeSelectPanel;
-  engine::Handle musicDetailText;
+  engine::Need<engine::Text> musicTitle{this, "MusicTitle"};
+  engine::Need<engine::Text> difficultyNumText{this, "DifficultyNumText"};
+  engine::Need<engine::Object> quizTypeSelectPanel{this, "QuizTypeSelectPanel"};
+  engine::Need<engine::Text> musicDetailText{this, "MusicDetailText"};
   int previousSelectedMusicNo = 0;
-  engine::Handle infoPanel;
-  engine::Handle infoWindow;
-  engine::Handle infoText;
-  engine::Handle infoMusicNameText;
+  engine::Need<engine::Object> infoPanel{this, "InfoPanel"};
+  engine::Need<engine::Object> infoWindow{this, "InfoWindow"};
+  engine::Need<engine::Text> infoText{this, "InfoText"};
+  engine::Need<engine::Text> infoMusicNameText{this, "InfoMusicNameText"};
+
+  engine::Need<engine::Text> musicSelectText{this, "musicSelectText", "musicSelectText"};
+  engine::Need<engine::Text> backText{this, "BackDecidePanelBackButtonText", "backText"};
+  engine::Need<engine::Text> decideText{this, "BackDecidePanelDecideButtonText", "decideText"};
+  engine::Need<engine::Text> difficultyText{this, "DifficultyText", "difficultyText"};
+  engine::Need<engine::Text> element2NameText{this, "Element2NameButtonText", "element2Name"};
+  engine::Need<engine::Text> formula2NameText{this, "Formula2NameButtonText", "formula2Name"};
+  engine::Need<engine::Text> name2ElementText{this, "Name2ElementButtonText", "name2Element"};
+  engine::Need<engine::Text> name2FormulaText{this, "Name2FormulaButtonText", "name2Formula"};
+  engine::Need<engine::Text> quizTypeReturnText{this, "ReturnButtonPanelReturnButtonText", "backText"};
+  engine::Need<engine::Text> quizTypeSelectText{this, "QuizTypeSelectText", "quizTypeSelectText"};
+
+  // Buttons that take no press while a panel lies over them.
+  engine::Need<engine::Button> backButton{this, "BackDecidePanelBackButton"};
+  engine::Need<engine::Button> decideButton{this, "BackDecidePanelDecideButton"};
+  engine::Need<engine::Button> previousButton{this, "PreviousMusicButton"};
+  engine::Need<engine::Button> nextButton{this, "NextMusicButton"};
+  engine::Need<engine::Button> infoCloseButton{this, "InfoCloseButton"};
+  engine::Need<engine::Object> firstQuizTypeButton{this, "Element2NameButton"};
 
  private:
-  void InitLocalize();
   void MakeMusicList();
   Music* LoadMusic(int musicNo);
   bool UnlockPerform();
@@ -87,6 +105,7 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   // After a scene that could not be loaded: browsing again, with the preview.
   void Reopen();
   bool infoOpen = false;
+  int announcedMusicNo = -1;
 };
 
 }  // namespace zolvani

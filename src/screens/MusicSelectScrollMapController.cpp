@@ -9,9 +9,6 @@
 namespace zolvani {
 
 void MusicSelectScrollMapController::Start() {
-  auto& eng = engine::Engine::Get();
-  engine::Object* object = eng.Find(MusicSelectManager::OBJECT_NAME);
-  manager = object ? object->GetComponent<MusicSelectManager>() : nullptr;
   auto* list = GetObject().GetComponent<engine::ScrollSnap>();
   if (list && manager) {
     // The panels are rotated so that the last chosen piece is on the first one: open there, on the
@@ -24,8 +21,7 @@ void MusicSelectScrollMapController::Start() {
       }
   }
   if (!manager) return;
-  // An announcement on screen keeps the stage for its jingle; closing it starts the preview.
-  if (!manager->IsInfoPanelOpen()) manager->MusicChange();
+  manager->MusicChange();
   manager->SetMusicSelectStatus(MUSIC_SELECT_STATUS::SELECTING);
 }
 

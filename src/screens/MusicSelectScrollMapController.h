@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/SceneContract.h"
+#include "screens/MusicSelectManager.h"
 
 namespace zolvani {
-
-class MusicSelectManager;
 
 // Sits on music select's list: opens it on the last chosen piece, hands the first look at it to the
 // manager, and turns the list a panel on or back for the arrow buttons, the wheel and the keys.
@@ -15,7 +15,7 @@ class MusicSelectScrollMapController : public engine::Component {
   void OnNextPanel();
   void OnPreviousPanel();
 
-  MusicSelectManager* manager = nullptr;
+  engine::Need<MusicSelectManager> manager{this, MusicSelectManager::OBJECT_NAME};
 
  private:
   void Turn(int by);

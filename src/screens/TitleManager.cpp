@@ -5,7 +5,7 @@
 #include "core/PrefsKeys.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
-#include "engine/Widgets.h"
+#include "quiz/QuestionBank.h"
 #include "social/Screenshot.h"
 #include "text/LocalizeManager.h"
 
@@ -15,11 +15,6 @@ namespace {
 
 engine::Engine& Eng() {
   return engine::Engine::Get();
-}
-
-void SetLabel(const char* objectName, const std::string& text) {
-  if (engine::Object* o = Eng().Find(objectName))
-    if (auto* label = o->GetComponent<engine::Text>()) label->text = text;
 }
 
 }  // namespace
@@ -44,6 +39,7 @@ void TitleManager::Start() {
   ReflectSettings();
   InitLocalize();
   ReflectInitUnlockMusic();
+  ShowBankName();
   PlayTitleBGM();
   titleSelectStatus = TITLE_SELECT_STATUS::SELECTING;
   Screenshot();
@@ -51,6 +47,12 @@ void TitleManager::Start() {
 
 SoundManager* TitleManager::Sound() const {
   return soundManager ? soundManager->GetComponent<SoundManager>() : nullptr;
+}
+
+void TitleManager::ShowBankName() {
+  const std::string& name = QuestionBank::Name();
+  bankName->text = name.empty() ? "" : LocalizeManager::GetText("classBankText") + name;
+  bankName->GetObject().SetActive(!name.empty());
 }
 
 void TitleManager::ReflectSettings() {
@@ -64,12 +66,9 @@ void TitleManager::ReflectSettings() {
 }
 
 void TitleManager::InitLocalize() {
-  SetLabel("SubTitle", LocalizeManager::GetSubtitle());
-  SetLabel("RhythmButtonText", LocalizeManager::GetRhythmButtonText());
-  SetLabel("NormalCalcButtonText", LocalizeManager::GetNormalCalcButtonText());
-  SetLabel("TutorialButtonText", LocalizeManager::GetTutorialButtonText());
-  SetLabel("RecordButtonText", LocalizeManager::GetRecordButtonText());
-  SetLabel("SettingsButtonText", LocalizeManager::GetSettingsButtonText());
+  // The labels were bound to their entries when the scene was built, before the stored language
+  // was applied: fill them again in it.
+  Eng().RefreshTexts();
 }
 
 void TitleManager::ReflectInitUnlockMusic() {

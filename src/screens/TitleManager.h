@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/SceneContract.h"
+#include "engine/Widgets.h"
 #include "managers/AbstractManager.h"
 
 namespace zolvani {
@@ -32,13 +34,25 @@ class TitleManager : public AbstractManager {
 
   TITLE_SELECT_STATUS GetTitleSelectStatus() const { return titleSelectStatus; }
 
+  // Both may be made by this manager, so they are looked up when the scene starts.
   engine::Handle soundManager;
   engine::Handle titleBGM;
   TITLE_SELECT_STATUS titleSelectStatus = TITLE_SELECT_STATUS::SELECTING;
 
+  // The labels, each filled from its catalogue entry in the language the title applies.
+  engine::Need<engine::Text> subTitle{this, "SubTitle", "subtitle"};
+  engine::Need<engine::Text> rhythmButtonText{this, "RhythmButtonText", "rhythmButtonText"};
+  engine::Need<engine::Text> normalCalcButtonText{this, "NormalCalcButtonText", "normalCalcButtonText"};
+  engine::Need<engine::Text> tutorialButtonText{this, "TutorialButtonText", "tutorialButtonText"};
+  engine::Need<engine::Text> recordButtonText{this, "RecordButtonText", "recordButtonText"};
+  engine::Need<engine::Text> settingsButtonText{this, "SettingsButtonText", "settingsButtonText"};
+  // Names a class's own question bank when one is in use; hidden otherwise.
+  engine::Need<engine::Text> bankName{this, "BankName"};
+
  private:
   void ReflectSettings();
   void InitLocalize();
+  void ShowBankName();
   void ReflectInitUnlockMusic();
   void PlayTitleBGM();
   void Screenshot();
