@@ -231,7 +231,7 @@ int RunHeadless(AppOptions& o) {
 
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
-  platform::Viewport view = platform::Viewport::Fit(w, h);
+  platform::Viewport view = platform::Viewport::ForScene(w, h);
   auto write = [&](const std::string& path) {
     std::string error;
     bool ok = platform::SavePng(canvas.Renderer(), path, error, static_cast<int>(view.X()),
@@ -248,6 +248,7 @@ int RunHeadless(AppOptions& o) {
     // Frames are only drawn when something wants to see one: the loop runs as fast as it can.
     e.Frame(HEADLESS_STEP, [&] {
       if (screenshots.Pending()) {
+        view = platform::Viewport::ForScene(w, h);
         renderer.Draw(e, view);
         screenshots.Fulfil(write, e.GetMainThread());
       }
@@ -255,6 +256,7 @@ int RunHeadless(AppOptions& o) {
     mixer.Advance(HEADLESS_STEP);
     if (goOn && !goOn()) break;
   }
+  view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return 0;
 }
@@ -308,7 +310,7 @@ int RunWindowed(AppOptions& o) {
   auto viewport = [&] {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh);
-    return platform::Viewport::Fit(ow, oh);
+    return platform::Viewport::ForScene(ow, oh);
   };
   platform::Viewport view = viewport();
   auto write = [&](const std::string& path) {
@@ -346,6 +348,7 @@ int RunWindowed(AppOptions& o) {
     float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
     last = now;
     e.Frame(dt, [&] {
+      view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
       screenshots.Fulfil(write, e.GetMainThread());
     });
