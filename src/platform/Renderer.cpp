@@ -127,6 +127,14 @@ void Renderer::DrawObject(const engine::Object& o, State s) {
 
 void Renderer::FillBox(const Viewport::Box& box, engine::Color color, float radius, const State& s) {
   if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
+  if (radius <= 0) {
+    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Shade(color.r, s.shade), Shade(color.g, s.shade),
+                           Shade(color.b, s.shade), color.a);
+    SDL_FRect r{box.x, box.y, box.w, box.h};
+    SDL_RenderFillRectF(renderer, &r);
+    return;
+  }
   SDL_Texture* t = radius > 0 ? pictures.RoundedRect(static_cast<int>(std::lround(box.w)),
                                                      static_cast<int>(std::lround(box.h)),
                                                      static_cast<int>(std::lround(radius)))
@@ -144,18 +152,24 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
   int pw = std::max(1, static_cast<int>(std::lround(box.w)));
   int ph = std::max(1, static_cast<int>(std::lround(box.h)));
   SDL_Texture* t = nullptr;
-  if (!img.picture.empty())
-    t = pictures.Picture(img.picture, pw, ph);
-  else if (img.cornerRadius > 0)
+  bool opaque = false;
+  if (!img.picture.empty()) {
+    t = pictures.Picture(img.picture, pw, ph, &opaque);
+  } else if (img.cornerRadius > 0) {
     t = pictures.RoundedRect(pw, ph, static_cast<int>(std::lround(img.cornerRadius * view.Scale() * s.a)));
-  else
+  } else if (fill >= 1) {
+    // A plain rectangle is a fill, not a stretched texture.
+    FillBox(box, img.color, 0, s);
+    return;
+  } else {
     t = pictures.White();
+  }
   if (!t) return;
   SDL_SetTextureColorMod(t, Shade(img.color.r, s.shade), Shade(img.color.g, s.shade),
                          Shade(img.color.b, s.shade));
   SDL_SetTextureAlphaMod(t, img.color.a);
-  int tw = 0, th = 0;
-  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  // A picture with no transparent pixel, drawn at full alpha, needs no blending: a straight copy.
+  SDL_SetTextureBlendMode(t, opaque && img.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 
   if (fill >= 1) {
     SDL_FRect dst{box.x, box.y, box.w, box.h};
