@@ -28,6 +28,25 @@ Uint8 Shade(Uint8 c, float k) {
   return static_cast<Uint8>(std::clamp(std::lround(c * k), 0L, 255L));
 }
 
+// Whole window pixels: the CPU renderer cuts a fractional rectangle short while a GPU blends it over
+// two pixels, so both draw alike only on whole pixels (and text stays sharp on either).
+SDL_FRect Snap(const Viewport::Box& b) {
+  float x0 = std::round(b.x), y0 = std::round(b.y);
+  return {x0, y0, std::round(b.x + b.w) - x0, std::round(b.y + b.h) - y0};
+}
+
+// A texture made for the box drawn pixel for pixel, so that no renderer stretches it.
+SDL_FRect Snap(const Viewport::Box& b, SDL_Texture* t) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  SDL_FRect r = Snap(b);
+  if (std::fabs(static_cast<float>(tw) - b.w) < 1.0f && std::fabs(static_cast<float>(th) - b.h) < 1.0f) {
+    r.w = static_cast<float>(tw);
+    r.h = static_cast<float>(th);
+  }
+  return r;
+}
+
 SDL_FPoint Corner(const Viewport::Box& b, float u, float v) {
   return {b.x + u * b.w, b.y + v * b.h};
 }
@@ -131,7 +150,7 @@ void Renderer::FillBox(const Viewport::Box& box, engine::Color color, float radi
     SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, Shade(color.r, s.shade), Shade(color.g, s.shade),
                            Shade(color.b, s.shade), color.a);
-    SDL_FRect r{box.x, box.y, box.w, box.h};
+    SDL_FRect r = Snap(box);
     SDL_RenderFillRectF(renderer, &r);
     return;
   }
@@ -142,7 +161,7 @@ void Renderer::FillBox(const Viewport::Box& box, engine::Color color, float radi
   if (!t) return;
   SDL_SetTextureColorMod(t, Shade(color.r, s.shade), Shade(color.g, s.shade), Shade(color.b, s.shade));
   SDL_SetTextureAlphaMod(t, color.a);
-  SDL_FRect dst{box.x, box.y, box.w, box.h};
+  SDL_FRect dst = Snap(box, t);
   SDL_RenderCopyF(renderer, t, nullptr, &dst);
 }
 
@@ -172,7 +191,7 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
   SDL_SetTextureBlendMode(t, opaque && img.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 
   if (fill >= 1) {
-    SDL_FRect dst{box.x, box.y, box.w, box.h};
+    SDL_FRect dst = Snap(box, t);
     SDL_RenderCopyF(renderer, t, nullptr, &dst);
     return;
   }
@@ -258,7 +277,9 @@ void Renderer::DrawText(const engine::Text& text, const Viewport::Box& boxIn, co
   Uint8 shade = Shade(255, s.shade);
   SDL_SetTextureColorMod(p.texture, shade, shade, shade);
   SDL_SetTextureAlphaMod(p.texture, text.color.a);
-  SDL_FRect dst{box.x + p.x * k, box.y + p.y * k, static_cast<float>(p.w) * k, static_cast<float>(p.h) * k};
+  SDL_FRect dst =
+      Snap({box.x + p.x * k, box.y + p.y * k, static_cast<float>(p.w) * k, static_cast<float>(p.h) * k},
+           p.texture);
   SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
 }
 
