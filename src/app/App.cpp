@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
+#include "app/FrameClock.h"
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
@@ -26,6 +29,8 @@
 #include "platform/SdlInput.h"
 #include "platform/WindowRenderer.h"
 #include "quiz/BankCheck.h"
+#include "quiz/QuestionBank.h"
+#include "text/LocalizeManager.h"
 
 namespace zolvani {
 
@@ -137,17 +142,39 @@ void AddRoots(engine::Engine& e, const AppOptions& o) {
   if (!exe.empty()) e.GetResources().AddRoot(exe + "assets");
 }
 
+// A class's own bank, when one is given or lies in the data folder; one that cannot be played is
+// refused with its reasons, and the shipped bank is used.
+void ChooseQuestionBank(const AppOptions& o) {
+  QuestionBank::UseShipped();
+  std::string path = o.bank;
+  if (path.empty()) {
+    std::error_code ec;
+    std::string own = o.dataDir + "/" + QuestionBank::CLASS_BANK_FILE;
+    if (!std::filesystem::is_regular_file(own, ec)) return;
+    path = own;
+  }
+  std::ostringstream why;
+  if (QuestionBank::UseFile(path, why)) {
+    Say("questions from " + path);
+    return;
+  }
+  std::string reasons = why.str();
+  while (!reasons.empty() && reasons.back() == '\n') reasons.pop_back();
+  Say("the question bank " + path + " cannot be played, so the game's own questions are used:\n" + reasons);
+}
+
 // Loads the first scene: a name with no scene file is a bad option (2); a scene file that does not
 // load is a damaged game (1).
 bool LoadFirstScene(engine::Engine& e, const AppOptions& o, int& exitCode) {
-  if (e.LoadSceneNow(o.scene)) return true;
   if (!e.GetResources().FindTemplate("scenes/" + o.scene)) {
     Say("--scene: there is no scene \"" + o.scene + "\"");
     exitCode = 2;
-  } else {
-    Say(e.LastError().empty() ? "cannot load scene \"" + o.scene + "\"" : e.LastError());
-    exitCode = 1;
+    return false;
   }
+  if (e.LoadSceneNow(o.scene)) return true;
+  // The engine has logged why, in one line.
+  if (e.LastError().empty()) Say("cannot load scene \"" + o.scene + "\"");
+  exitCode = 1;
   return false;
 }
 
@@ -158,7 +185,13 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   if (o.hasSeed) e.GetRandom().Seed(o.seed);
   e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
   RegisterGameTypes(e.GetRegistry());
-  goOn = ApplyStartOptions(e, o);
+  e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
+  ChooseQuestionBank(o);
+  try {
+    goOn = ApplyStartOptions(e, o);
+  } catch (const FatalError&) {
+    return 1;  // the settings entity has logged its one line through the device
+  }
   int exitCode = 0;
   if (!LoadFirstScene(e, o, exitCode)) return exitCode;
   return 0;
@@ -200,7 +233,7 @@ int RunHeadless(AppOptions& o) {
 
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
-  platform::Viewport view = platform::Viewport::Fit(w, h);
+  platform::Viewport view = platform::Viewport::ForScene(w, h);
   auto write = [&](const std::string& path) {
     std::string error;
     bool ok = platform::SavePng(canvas.Renderer(), path, error, static_cast<int>(view.X()),
@@ -217,6 +250,7 @@ int RunHeadless(AppOptions& o) {
     // Frames are only drawn when something wants to see one: the loop runs as fast as it can.
     e.Frame(HEADLESS_STEP, [&] {
       if (screenshots.Pending()) {
+        view = platform::Viewport::ForScene(w, h);
         renderer.Draw(e, view);
         screenshots.Fulfil(write, e.GetMainThread());
       }
@@ -224,6 +258,7 @@ int RunHeadless(AppOptions& o) {
     mixer.Advance(HEADLESS_STEP);
     if (goOn && !goOn()) break;
   }
+  view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return 0;
 }
@@ -270,11 +305,13 @@ int RunWindowed(AppOptions& o) {
   engine::Mixer& mixer = e.GetMixer();  // made here, on the main thread, before the device calls it
   platform::AudioDevice audio([&mixer](float* out, int frames) { mixer.Render(out, frames); },
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
+  // What is heard lags what is rendered by the device's buffer; the stage's clock allows for it.
+  if (audio.IsOpen()) mixer.SetDeviceBufferFrames(audio.BufferFrames());
 
   auto viewport = [&] {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdlRenderer, &ow, &oh);
-    return platform::Viewport::Fit(ow, oh);
+    return platform::Viewport::ForScene(ow, oh);
   };
   platform::Viewport view = viewport();
   auto write = [&](const std::string& path) {
@@ -309,10 +346,10 @@ int RunWindowed(AppOptions& o) {
     events.clear();
 
     Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a breakpoint) counts as one long frame at most.
-    float dt = static_cast<float>(std::min(static_cast<double>(now - last) / frequency, 0.1));
+    float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
     last = now;
     e.Frame(dt, [&] {
+      view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
       screenshots.Fulfil(write, e.GetMainThread());
     });
@@ -338,6 +375,12 @@ int Run(AppOptions options) {
     }
     int exitCode = 0;
     if (!PrepareDataDir(options, exitCode)) return exitCode;
+    DataFolderLock lock(options.dataDir);
+    if (lock.GetState() == DataFolderLock::State::TAKEN) {
+      Say("another copy of the game is using the data folder " + options.dataDir +
+          "; close it first, or give another --data-dir");
+      return 1;
+    }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
   } catch (const FatalError& e) {
     std::cerr << e.what() << std::endl;

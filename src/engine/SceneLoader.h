@@ -27,9 +27,12 @@ class Scene;
 //     "image":  { "picture": "images/x.svg", "color": "#rrggbb[aa]", "fill": 1.0,
 //                 "fillMethod": "horizontal|vertical|radial", "fillFromEnd": false,
 //                 "raycast": true, "corner": 0 },
-//     "text":   { "value": "...", "size": 40, "color": "#000000", "align": "left|center|right",
+//     "text":   { "value": "..." | "entry": "retryText", "size": 40, "color": "#000000", "align":
+//     "left|center|right",
 //                 "valign": "top|middle|bottom", "wrap": true, "shrink": false, "bold": false,
 //                 "font": "", "outline": "#rrggbbaa", "outlineWidth": 2 },
+//                                       "entry" names a catalogue entry stem: the label shows the
+//                                       game's text source for it and follows language changes
 //     "button": { "onClick": CALLS, "keys": ["Left", "F"], "interactable": true },
 //     "slider": { "value": 0.5, "onValueChanged": CALLS },
 //     "scrollSnap": { "onPanelChanged": CALLS, "spacing": 0 },
@@ -51,15 +54,20 @@ class Scene;
 //   { "call": "Type.Method", "arg": "self" | "SomeText" | 3 }
 // and runs the registered handler on the first component of that type found in the scene.
 //
+// Objects may nest (children and templates together) at most MAX_NESTING deep.
+//
 // Anything unknown (a component type, a handler, a picture or clip that is not there, a key that is
 // not one of the above) fails the load with a message naming the file and the object.
 class SceneLoader {
  public:
+  // Deeper than any screen; a file nested deeper is refused with a message, not followed.
+  static constexpr int MAX_NESTING = 64;
+
   // Builds the objects of `objects` (a list) into `scene` under `parent`. False with `error` set.
   static bool BuildList(Engine& engine, const nlohmann::json& objects, const std::string& file, Scene& scene,
                         Object* parent, std::vector<Object*>& created, std::string& error);
-  static Object* BuildObject(Engine& engine, const nlohmann::json& object, const std::string& file, Scene& scene,
-                             Object* parent, std::vector<Object*>& created, std::string& error);
+  static Object* BuildObject(Engine& engine, const nlohmann::json& object, const std::string& file,
+                             Scene& scene, Object* parent, std::vector<Object*>& created, std::string& error);
 };
 
 }  // namespace engine

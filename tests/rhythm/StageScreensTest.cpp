@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "LabelFit.h"
 #include "StageFixture.h"
 #include "engine/Widgets.h"
 #include "platform/HeadlessCanvas.h"
 #include "platform/HouseAds.h"
 #include "platform/Renderer.h"
 #include "platform/Screenshots.h"
+#include "play/AnswerButtonEffects.h"
 #include "quiz/QuizMakerChemicalQuiz.h"
 #include "social/AdInterstitial.h"
 
@@ -19,7 +21,7 @@ namespace zolvani::testing {
 namespace {
 
 // Draws the stage at its four moments in both languages (PNGs under the build folder, to look at)
-// and checks that every label shown fits its box at a readable size (labels shrink to fit).
+// and checks that every label shown fits its box at a readable size.
 class StageScreens : public ::testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() {
@@ -43,16 +45,7 @@ class StageScreens : public ::testing::TestWithParam<const char*> {
     EXPECT_TRUE(
         platform::SavePng(canvas.Renderer(), dir + "/stage_" + GetParam() + "_" + moment + ".png", error))
         << error;
-    s.H().Engine().VisitDrawable([&](engine::Object& o) {
-      auto* text = o.GetComponent<engine::Text>();
-      if (!text || text->text.empty() || o.Destroyed() || !o.ActiveInHierarchy()) return;
-      engine::Rect r = o.ScreenRect();
-      if (o.LossyScale().x != 1 || o.LossyScale().y != 1) return;  // popups in motion
-      // Shrinking to fit is how a label keeps inside its box; it must not shrink out of reading.
-      auto placed = renderer.Texts().Render(*text, r.w, r.h, 1.0f);
-      EXPECT_GE(placed.pixelSize, 0.6f * text->fontSize)
-          << moment << ": " << o.Name() << " \"" << text->text << "\" shrinks to " << placed.pixelSize;
-    });
+    for (const auto& misfit : LabelFit{}.Misfits(s.H(), moment)) ADD_FAILURE() << misfit;
   }
 };
 
@@ -70,10 +63,10 @@ TEST_P(StageScreens, EveryMomentFitsItsBoxes) {
   }
   s.StepToClock(3.4f);
   Shoot(s, "play");
-  s.H().Key("Escape");
-  s.H().Step(2);
+  s.Key("Escape");
+  s.Step(2);
   Shoot(s, "pause");
-  s.H().Key("Escape");
+  s.Key("Escape");
   for (float t : {4.0f, 4.4f, 5.0f, 6.0f}) {
     s.StepToClock(t);
     s.Press(true);
@@ -121,8 +114,9 @@ TEST_P(StageScreens, EveryQuestionAndAnswerIsReadable) {
     auto& label = *o.GetComponent<engine::Text>();
     label.text = value;
     engine::Rect r = o.ScreenRect();
-    auto placed = renderer.Texts().Render(label, r.w, r.h, 1.0f);
-    EXPECT_GE(placed.pixelSize, 0.6f * label.fontSize) << o.Name() << " \"" << value << "\"";
+    const float own = o.LossyScale().y;
+    auto placed = renderer.Texts().Render(label, r.w, r.h, own);
+    EXPECT_GE(placed.pixelSize, 0.6f * label.fontSize * own) << o.Name() << " \"" << value << "\"";
   };
   for (int type = 1; type <= 4; ++type) {
     QuizMakerChemicalQuiz maker(type);
