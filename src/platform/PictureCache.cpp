@@ -303,11 +303,13 @@ SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h, bool* 
   return t;
 }
 
-SDL_Texture* PictureCache::RoundedRect(int w, int h, int radius) {
+SDL_Texture* PictureCache::RoundedRect(int w, int h, int radius, Uint32 rgb) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   radius = std::clamp(radius, 0, std::min(w, h) / 2);
-  auto key = std::make_tuple(std::string("\x01rounded/") + std::to_string(radius), w, h);
+  rgb &= 0xFFFFFF;
+  auto key =
+      std::make_tuple(std::string("\x01rounded/") + std::to_string(radius) + "/" + std::to_string(rgb), w, h);
   auto it = rasters.find(key);
   if (it != rasters.end()) {
     it->second.lastUsed = frame;
@@ -326,7 +328,7 @@ SDL_Texture* PictureCache::RoundedRect(int w, int h, int radius) {
             cy = std::clamp(py, r, static_cast<float>(h) - r);
       float d = std::hypot(px - cx, py - cy);
       float coverage = radius == 0 ? 1.0f : std::clamp(r - d + 0.5f, 0.0f, 1.0f);
-      row[x] = (static_cast<Uint32>(std::lround(coverage * 255)) << 24) | 0xFFFFFF;
+      row[x] = (static_cast<Uint32>(std::lround(coverage * 255)) << 24) | rgb;
     }
   }
   SDL_UnlockSurface(surface.get());

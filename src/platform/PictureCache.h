@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,7 +27,7 @@ namespace platform {
 class PictureCache {
  public:
   using Log = std::function<void(const std::string&)>;
-  static constexpr size_t DEFAULT_BUDGET = 48u << 20;
+  static constexpr size_t DEFAULT_BUDGET = 32u << 20;
   PictureCache(SDL_Renderer* renderer, const engine::Resources& resources, Log log,
                size_t budgetBytes = DEFAULT_BUDGET);
   ~PictureCache();
@@ -36,8 +37,10 @@ class PictureCache {
   // The picture (a path under the asset folders) for a w x h pixel box; nullptr when it cannot be read.
   // `opaque`, when given, tells whether every pixel of it is opaque.
   SDL_Texture* Picture(const std::string& path, int w, int h, bool* opaque = nullptr);
-  // White rectangle of w x h pixels with corners of `radius` pixels, anti-aliased.
-  SDL_Texture* RoundedRect(int w, int h, int radius);
+  // A rectangle of w x h pixels in colour `rgb` (0xRRGGBB) with corners of `radius` pixels,
+  // anti-aliased. The colour is made into the picture: a colour applied when drawing would send
+  // the CPU renderer down its slowest path.
+  SDL_Texture* RoundedRect(int w, int h, int radius, uint32_t rgb = 0xFFFFFF);
   SDL_Texture* White();
   void EndFrame();
   size_t RasterCount() const { return rasters.size(); }

@@ -47,6 +47,11 @@ SDL_FRect Snap(const Viewport::Box& b, SDL_Texture* t) {
   return r;
 }
 
+Uint32 Rgb(engine::Color c, float shade) {
+  return (static_cast<Uint32>(Shade(c.r, shade)) << 16) | (static_cast<Uint32>(Shade(c.g, shade)) << 8) |
+         Shade(c.b, shade);
+}
+
 SDL_FPoint Corner(const Viewport::Box& b, float u, float v) {
   return {b.x + u * b.w, b.y + v * b.h};
 }
@@ -154,12 +159,11 @@ void Renderer::FillBox(const Viewport::Box& box, engine::Color color, float radi
     SDL_RenderFillRectF(renderer, &r);
     return;
   }
-  SDL_Texture* t = radius > 0 ? pictures.RoundedRect(static_cast<int>(std::lround(box.w)),
-                                                     static_cast<int>(std::lround(box.h)),
-                                                     static_cast<int>(std::lround(radius)))
-                              : pictures.White();
+  SDL_Texture* t =
+      pictures.RoundedRect(static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h)),
+                           static_cast<int>(std::lround(radius)), Rgb(color, s.shade));
   if (!t) return;
-  SDL_SetTextureColorMod(t, Shade(color.r, s.shade), Shade(color.g, s.shade), Shade(color.b, s.shade));
+  SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, color.a);
   SDL_FRect dst = Snap(box, t);
   SDL_RenderCopyF(renderer, t, nullptr, &dst);
@@ -171,11 +175,22 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
   int pw = std::max(1, static_cast<int>(std::lround(box.w)));
   int ph = std::max(1, static_cast<int>(std::lround(box.h)));
   SDL_Texture* t = nullptr;
-  bool opaque = false;
+  bool opaque = false, tinted = false;
   if (!img.picture.empty()) {
+    // A picture whose own scale animates (a popup, a bounce) is made at a step of that scale and
+    // stretched a little when drawn, like text: a handful of rasters, not one a frame.
+    const engine::Vec3 own = img.GetObject().LossyScale();
+    const float ox = std::fabs(own.x), oy = std::fabs(own.y);
+    if (ox > 0 && oy > 0 && (std::fabs(ox - 1) > 1e-3f || std::fabs(oy - 1) > 1e-3f)) {
+      const float lx = TextRenderer::Level(ox), ly = TextRenderer::Level(oy);
+      pw = std::max(1, static_cast<int>(std::lround(box.w / ox * lx)));
+      ph = std::max(1, static_cast<int>(std::lround(box.h / oy * ly)));
+    }
     t = pictures.Picture(img.picture, pw, ph, &opaque);
   } else if (img.cornerRadius > 0) {
-    t = pictures.RoundedRect(pw, ph, static_cast<int>(std::lround(img.cornerRadius * view.Scale() * s.a)));
+    t = pictures.RoundedRect(pw, ph, static_cast<int>(std::lround(img.cornerRadius * view.Scale() * s.a)),
+                             Rgb(img.color, s.shade));
+    tinted = true;
   } else if (fill >= 1) {
     // A plain rectangle is a fill, not a stretched texture.
     FillBox(box, img.color, 0, s);
@@ -184,8 +199,11 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
     t = pictures.White();
   }
   if (!t) return;
-  SDL_SetTextureColorMod(t, Shade(img.color.r, s.shade), Shade(img.color.g, s.shade),
-                         Shade(img.color.b, s.shade));
+  if (tinted)
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+  else
+    SDL_SetTextureColorMod(t, Shade(img.color.r, s.shade), Shade(img.color.g, s.shade),
+                           Shade(img.color.b, s.shade));
   SDL_SetTextureAlphaMod(t, img.color.a);
   // A picture with no transparent pixel, drawn at full alpha, needs no blending: a straight copy.
   SDL_SetTextureBlendMode(t, opaque && img.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
