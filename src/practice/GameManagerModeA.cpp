@@ -58,6 +58,10 @@ void GameManagerModeA::ConfirmQuizType() {
 void GameManagerModeA::Pause() {
   gameStatus = GAME_STATUS::STOP;
   Show(quizTypeSelectPanel.Get(), true);
+  // Under the panel the answers and "Type Select" are out of play; put away, they leave the arrow
+  // keys and the focus to the panel's buttons.
+  Show(optionPanel.Get(), false);
+  Show(cancelButton.Get(), false);
 }
 
 void GameManagerModeA::OnSelectedQuizType(int quizType) {
@@ -82,6 +86,8 @@ void GameManagerModeA::OnSelectedQuizType(int quizType) {
 
 void GameManagerModeA::Play() {
   Show(quizTypeSelectPanel.Get(), false);
+  Show(optionPanel.Get(), true);
+  Show(cancelButton.Get(), true);
   DisplayNextQuestion();
   gameStatus = GAME_STATUS::PLAY;
 }
