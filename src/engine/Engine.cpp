@@ -686,20 +686,23 @@ void Engine::UpdateContacts() {
     std::inplace_merge(sweep.begin(), sweep.begin() + static_cast<long>(middle), sweep.end(),
                        [&](const SweepEntry& a, const SweepEntry& b) { return left(a) < left(b); });
   }
-  auto& colliders = sweep;
+  // Only pairs with a trigger area in them make contacts: each area is swept against what lies in
+  // its x range, found by halving, so a crowd of plain colliders costs nothing among themselves.
+  float widest = 0;
+  for (auto& e : sweep) widest = std::max(widest, 2 * e.shape.half.x);
   std::map<std::pair<Object*, Object*>, std::pair<std::shared_ptr<Object>, std::shared_ptr<Object>>> now;
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    auto& a = colliders[i];
-    float right = a.shape.centre.x + a.shape.half.x;
-    for (size_t k = i + 1; k < colliders.size(); ++k) {
-      auto& b = colliders[k];
-      if (b.shape.centre.x - b.shape.half.x >= right) break;
-      if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-      if (!Collider2D::Overlap(a.shape, b.shape)) continue;
+  for (auto& a : sweep) {
+    if (!a.collider->isTrigger) continue;
+    float from = left(a) - widest, right = a.shape.centre.x + a.shape.half.x;
+    auto first = std::lower_bound(sweep.begin(), sweep.end(), from,
+                                  [&](const SweepEntry& e, float x) { return left(e) < x; });
+    for (auto it = first; it != sweep.end() && left(*it) < right; ++it) {
+      auto& b = *it;
+      if (&b == &a || !Collider2D::Overlap(a.shape, b.shape)) continue;
       bool order = a.object.get() < b.object.get();
-      auto& first = order ? a.object : b.object;
-      auto& second = order ? b.object : a.object;
-      now[{first.get(), second.get()}] = {first, second};
+      auto& one = order ? a.object : b.object;
+      auto& other = order ? b.object : a.object;
+      now[{one.get(), other.get()}] = {one, other};
     }
   }
   // Leaves first (hidden, destroyed or apart), then enters.
