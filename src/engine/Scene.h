@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,14 +29,19 @@ class Scene {
   void Visit(F&& f) const {
     for (size_t i = 0; i < roots.size(); ++i) roots[i]->Visit(f);
   }
+  // The widget styles its file may use: the game's shared ones with the file's own over them. Null for
+  // a scene not built from a file (the shared ones then apply).
+  const nlohmann::json& Styles() const { return styles; }
+  void SetStyles(nlohmann::json s) { styles = std::move(s); }
 
  private:
   friend class Object;
   friend class Engine;
-  void Adopt(std::shared_ptr<Object> object);          // becomes a root
-  std::shared_ptr<Object> Release(Object& object);      // removed from the roots
+  void Adopt(std::shared_ptr<Object> object);       // becomes a root
+  std::shared_ptr<Object> Release(Object& object);  // removed from the roots
   std::string name;
   std::vector<std::shared_ptr<Object>> roots;
+  nlohmann::json styles;
 };
 
 }  // namespace engine

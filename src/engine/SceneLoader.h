@@ -8,6 +8,7 @@ namespace engine {
 
 class Engine;
 class Scene;
+class Resources;
 
 // Scene and template files: JSON, short and flat. A scene file:
 //
@@ -58,6 +59,12 @@ class Scene;
 // not one of the above) fails the load with a message naming the file and the object.
 class SceneLoader {
  public:
+  // The game's shared widget styles, by name.
+  static constexpr const char* STYLES_FILE = "styles.json";
+  // The shared styles with a scene file's own "styles" merged over them. False with `error` when
+  // either is not an object.
+  static bool LoadStyles(const Resources& resources, const nlohmann::json* sceneStyles, nlohmann::json& out,
+                         std::string& error);
   // Builds the objects of `objects` (a list) into `scene` under `parent`. False with `error` set.
   static bool BuildList(Engine& engine, const nlohmann::json& objects, const std::string& file, Scene& scene,
                         Object* parent, std::vector<Object*>& created, std::string& error);

@@ -237,7 +237,7 @@ TEST_F(SceneContractTest, ComponentsAddedByCodeAreResolvedToo) {
 TEST_F(SceneContractTest, BadEntryLabelsFailWithAClearMessage) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({ "value": "x", "entry": "retryText" })", "takes a \"value\" or an \"entry\", not both"},
-      {R"({ "entry": 3 })", "\"entry\" must be text"},
+      {R"({ "entry": 3 })", "\"entry\" must be a text"},
   };
   for (auto& [text, message] : cases) {
     SCOPED_TRACE(text);
