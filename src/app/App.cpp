@@ -169,8 +169,7 @@ bool WriteFinalScreenshot(platform::Renderer& renderer, engine::Engine& e, const
                           const std::string& path) {
   renderer.Draw(e, view);
   std::string error;
-  if (!platform::SavePng(renderer.Sdl(), path, error, static_cast<int>(view.X()), static_cast<int>(view.Y()),
-                         static_cast<int>(view.Width()), static_cast<int>(view.Height()))) {
+  if (!platform::SaveViewPng(renderer.Sdl(), view, path, error)) {
     Say("--screenshot: " + error);
     return false;
   }
@@ -202,14 +201,7 @@ int RunHeadless(AppOptions& o) {
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
   platform::Viewport view = platform::Viewport::Fit(w, h);
-  auto write = [&](const std::string& path) {
-    std::string error;
-    bool ok = platform::SavePng(canvas.Renderer(), path, error, static_cast<int>(view.X()),
-                                static_cast<int>(view.Y()), static_cast<int>(view.Width()),
-                                static_cast<int>(view.Height()));
-    if (!ok) e.GetDevice().LogError("screenshot: " + error);
-    return ok;
-  };
+  auto logError = [&e](const std::string& m) { e.GetDevice().LogError(m); };
   // Nothing plays, but the mixer keeps time with the game so that sounds end when they would.
   engine::Mixer& mixer = e.GetMixer();
   std::signal(SIGINT, OnSignal);
@@ -219,7 +211,7 @@ int RunHeadless(AppOptions& o) {
     e.Frame(HEADLESS_STEP, [&] {
       if (screenshots.Pending()) {
         renderer.Draw(e, view);
-        screenshots.Fulfil(write, e.GetMainThread());
+        screenshots.Fulfil(canvas.Renderer(), view, e.GetMainThread(), logError);
       }
     });
     mixer.Advance(HEADLESS_STEP);
@@ -279,14 +271,7 @@ int RunWindowed(AppOptions& o) {
     return platform::Viewport::Fit(ow, oh);
   };
   platform::Viewport view = viewport();
-  auto write = [&](const std::string& path) {
-    std::string error;
-    bool ok = platform::SavePng(sdlRenderer.get(), path, error, static_cast<int>(view.X()),
-                                static_cast<int>(view.Y()), static_cast<int>(view.Width()),
-                                static_cast<int>(view.Height()));
-    if (!ok) e.GetDevice().LogError("screenshot: " + error);
-    return ok;
-  };
+  auto logError = [&e](const std::string& m) { e.GetDevice().LogError(m); };
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
@@ -316,7 +301,7 @@ int RunWindowed(AppOptions& o) {
     last = now;
     e.Frame(dt, [&] {
       renderer.Draw(e, view);
-      screenshots.Fulfil(write, e.GetMainThread());
+      screenshots.Fulfil(sdlRenderer.get(), view, e.GetMainThread(), logError);
     });
     SDL_RenderPresent(sdlRenderer.get());
     if (o.frames > 0 && e.FrameCount() >= o.frames) running = false;

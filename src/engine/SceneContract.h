@@ -7,10 +7,9 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Text.h"  // complete, so that a Need<Text> needs no other include
 
 namespace engine {
-
-class Text;
 
 // Where a component's declared needs are looked up while its scene or template is built: the objects
 // being built first, then the objects already there (the active scene, the survivors).

@@ -44,6 +44,11 @@ bool SavePng(SDL_Renderer* renderer, const std::string& path, std::string& error
   return true;
 }
 
+bool SaveViewPng(SDL_Renderer* renderer, const Viewport& view, const std::string& path, std::string& error) {
+  return SavePng(renderer, path, error, static_cast<int>(view.X()), static_cast<int>(view.Y()),
+                 static_cast<int>(view.Width()), static_cast<int>(view.Height()));
+}
+
 void Screenshots::Request(const std::string& path, Done done) {
   std::lock_guard<std::mutex> lock(mutex);
   pending.emplace_back(path, std::move(done));
@@ -65,6 +70,18 @@ void Screenshots::Fulfil(const std::function<bool(const std::string&)>& write,
     bool ok = write(path);
     if (done) queue.Post([done = std::move(done), ok] { done(ok); });
   }
+}
+
+void Screenshots::Fulfil(SDL_Renderer* renderer, const Viewport& view, engine::MainThreadQueue& queue,
+                         const std::function<void(const std::string&)>& logError) {
+  Fulfil(
+      [&](const std::string& path) {
+        std::string error;
+        bool ok = SaveViewPng(renderer, view, path, error);
+        if (!ok && logError) logError("screenshot: " + error);
+        return ok;
+      },
+      queue);
 }
 
 }  // namespace platform
