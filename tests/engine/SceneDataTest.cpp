@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameHarness.h"
+#include "SceneFolder.h"
 #include "engine/Engine.h"
 #include "engine/Properties.h"
 #include "engine/Widgets.h"
@@ -76,9 +77,9 @@ TEST(Properties, WrongTypesAndRangesNameThePropertyAndWhatItMustBe) {
 }
 
 // Scene files written into a folder searched before the game's assets.
-class SceneDataTest : public ::testing::Test {
+class SceneDataTest : public ::testing::Test, public zolvani::testing::SceneFolder {
  protected:
-  SceneDataTest() : game(Options(root)) {
+  SceneDataTest() {
     Write("Prefabs/Button", json::parse(R"({ "name": "Button", "rect": { "size": [540, 140] },
       "image": { "color": "#2060c0" }, "button": {},
       "children": [ { "name": "Label", "rect": { "size": [480, 110] },
@@ -86,17 +87,6 @@ class SceneDataTest : public ::testing::Test {
     Write("Prefabs/Panel", json::parse(R"({ "name": "Panel", "rect": { "size": [600, 600] },
       "children": [ { "template": "Prefabs/Button", "name": "Inner" } ] })"));
     game.Engine().SetTextSource([](const std::string& stem) { return "<" + stem + ">"; });
-  }
-  static GameHarness::Options Options(const TempDir& dir) {
-    GameHarness::Options o;
-    o.registerGame = false;
-    o.extraRoots = {dir.Path()};
-    return o;
-  }
-  void Write(const std::string& path, const json& j) {
-    auto file = std::filesystem::path(root.Path()) / (path + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << j.dump(2);
   }
   // Loads a scene of these objects (and these scene styles, if any).
   bool Load(const char* objects, const char* styles = nullptr) {
@@ -107,9 +97,6 @@ class SceneDataTest : public ::testing::Test {
   }
   Text& TextOf(const std::string& name) { return *game.Find(name)->GetComponent<Text>(); }
   std::string Error() { return game.Engine().LastError(); }
-
-  TempDir root;
-  GameHarness game;
 };
 
 TEST_F(SceneDataTest, TemplateKeysMergeIntoTheTemplateAndOverridesReachItsChildren) {
