@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
@@ -24,6 +26,7 @@
 #include "platform/SdlDevice.h"
 #include "platform/SdlInput.h"
 #include "quiz/BankCheck.h"
+#include "quiz/QuestionBank.h"
 #include "text/LocalizeManager.h"
 
 namespace zolvani {
@@ -136,6 +139,27 @@ void AddRoots(engine::Engine& e, const AppOptions& o) {
   if (!exe.empty()) e.GetResources().AddRoot(exe + "assets");
 }
 
+// A class's own bank, when one is given or lies in the data folder; one that cannot be played is
+// refused with its reasons, and the shipped bank is used.
+void ChooseQuestionBank(const AppOptions& o) {
+  QuestionBank::UseShipped();
+  std::string path = o.bank;
+  if (path.empty()) {
+    std::error_code ec;
+    std::string own = o.dataDir + "/" + QuestionBank::CLASS_BANK_FILE;
+    if (!std::filesystem::is_regular_file(own, ec)) return;
+    path = own;
+  }
+  std::ostringstream why;
+  if (QuestionBank::UseFile(path, why)) {
+    Say("questions from " + path);
+    return;
+  }
+  std::string reasons = why.str();
+  while (!reasons.empty() && reasons.back() == '\n') reasons.pop_back();
+  Say("the question bank " + path + " cannot be played, so the game's own questions are used:\n" + reasons);
+}
+
 // Loads the first scene: a name with no scene file is a bad option (2); a scene file that does not
 // load is a damaged game (1).
 bool LoadFirstScene(engine::Engine& e, const AppOptions& o, int& exitCode) {
@@ -159,7 +183,12 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
   RegisterGameTypes(e.GetRegistry());
   e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
-  goOn = ApplyStartOptions(e, o);
+  ChooseQuestionBank(o);
+  try {
+    goOn = ApplyStartOptions(e, o);
+  } catch (const FatalError&) {
+    return 1;  // the settings entity has logged its one line through the device
+  }
   int exitCode = 0;
   if (!LoadFirstScene(e, o, exitCode)) return exitCode;
   return 0;
@@ -328,6 +357,12 @@ int Run(AppOptions options) {
     }
     int exitCode = 0;
     if (!PrepareDataDir(options, exitCode)) return exitCode;
+    DataFolderLock lock(options.dataDir);
+    if (lock.GetState() == DataFolderLock::State::TAKEN) {
+      Say("another copy of the game is using the data folder " + options.dataDir +
+          "; close it first, or give another --data-dir");
+      return 1;
+    }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
   } catch (const FatalError& e) {
     std::cerr << e.what() << std::endl;

@@ -1,21 +1,27 @@
 #include "core/Music.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
 
 namespace zolvani {
 
-Music::SafeZone::SafeZone(float justTime) : just(justTime), from(justTime - safeSec), to(justTime + safeSec) {}
+Music::SafeZone::SafeZone(float justTime)
+    : just(justTime), from(justTime - safeSec), to(justTime + safeSec) {}
 
 Music::SafeZone::SafeZone(float fromTime, float toTime)
     : just((fromTime + toTime) * 0.5f), from(fromTime), to(toTime) {}
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -36,13 +42,22 @@ bool ParseTime(std::string_view piece, float& out) {
 
 }  // namespace
 
-std::vector<Music::SafeZone> Music::ParseChart(const std::string& text) {
+std::vector<Music::SafeZone> Music::ParseChart(const std::string& text, size_t limit, std::string* stop) {
   std::vector<SafeZone> result;
   std::string_view rest(text);
-  while (true) {
+  if (stop) stop->clear();
+  while (result.size() < limit) {
     const size_t comma = rest.find(',');
+    const std::string_view piece = rest.substr(0, comma);
     float just = 0;
-    if (!ParseTime(rest.substr(0, comma), just)) break;
+    if (!ParseTime(piece, just)) {
+      // A trailing comma (and white space) is how many files end; anything else cut the chart short.
+      if (stop && !(Trim(piece).empty() && comma == std::string_view::npos)) {
+        std::string_view shown = Trim(piece).substr(0, 20);
+        *stop = shown.empty() ? std::string("an empty piece") : "\"" + std::string(shown) + "\"";
+      }
+      break;
+    }
     result.emplace_back(just);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
@@ -50,13 +65,63 @@ std::vector<Music::SafeZone> Music::ParseChart(const std::string& text) {
   return result;
 }
 
+std::vector<Music::SafeZone> Music::PlayableChart(std::vector<SafeZone> zones, double length,
+                                                  const std::string& name,
+                                                  const std::function<void(const std::string&)>& log) {
+  // An ice cream before the start or after the end would never reach the mascot, and the stage waits
+  // for every one of them.
+  const size_t before = zones.size();
+  std::erase_if(zones, [&](const SafeZone& z) { return z.just < 0 || static_cast<double>(z.just) > length; });
+  if (zones.size() != before && log) {
+    char range[32];
+    std::snprintf(range, sizeof range, "%.3f", length);
+    log(name + ": dropped " + std::to_string(before - zones.size()) + " time(s) outside 0 ... " + range +
+        " s");
+  }
+  if (!std::is_sorted(zones.begin(), zones.end(), [](auto& a, auto& b) { return a.just < b.just; })) {
+    std::stable_sort(zones.begin(), zones.end(), [](auto& a, auto& b) { return a.just < b.just; });
+    if (log) log(name + ": times were out of order; sorted them");
+  }
+  // Two ice creams at one moment would be answered by one press.
+  const size_t sorted = zones.size();
+  zones.erase(std::unique(zones.begin(), zones.end(), [](auto& a, auto& b) { return a.just == b.just; }),
+              zones.end());
+  if (zones.size() != sorted && log)
+    log(name + ": merged " + std::to_string(sorted - zones.size()) + " repeated time(s)");
+  return zones;
+}
+
 void Music::LoadChart() {
   zones.clear();
   if (!engine::Engine::Exists()) return;
-  if (auto text = engine::Engine::Get().GetResources().LoadText(CHART_PREFIX + musicNo)) zones = ParseChart(*text);
+  auto& eng = engine::Engine::Get();
+  const std::string name = CHART_PREFIX + musicNo;
+  auto text = eng.GetResources().LoadText(name);
+  if (!text) return;  // a piece without a chart (the title music) simply has no windows
+  auto log = [&eng](const std::string& line) { eng.GetDevice().LogError(line); };
+  std::string_view body(*text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the first time.
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  std::string stop;
+  auto parsed = ParseChart(std::string(body), MAX_WINDOWS + 1, &stop);
+  if (!stop.empty())
+    log(name + ": " + stop + " is not a time; the chart ends before it (" + std::to_string(parsed.size()) +
+        " time(s))");
+  if (parsed.size() > MAX_WINDOWS) {
+    parsed.erase(parsed.begin() + MAX_WINDOWS, parsed.end());
+    log(name + ": more than " + std::to_string(MAX_WINDOWS) + " times; kept the first " +
+        std::to_string(MAX_WINDOWS));
+  }
+  double length = MAX_LENGTH;
+  if (auto* source = GetObject().GetComponent<engine::AudioSource>())
+    if (source->clip && source->clip->Length() > 0) length = source->clip->Length();
+  zones = PlayableChart(std::move(parsed), length, name, log);
+  if (zones.empty()) log(name + ": the chart has no playable time; a stage on it ends at once");
 }
 
-void Music::Awake() { LoadChart(); }
+void Music::Awake() {
+  LoadChart();
+}
 
 int Music::IsSafeZone(float collapseTime) const {
   for (size_t i = 0; i < zones.size(); ++i)

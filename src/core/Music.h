@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,24 @@ class Music : public engine::Component {
   int IsSafeZone(float collapseTime) const;
 
   // Chart text to windows: split at commas, stop at the first piece that is not a number. Uses
-  // the C number format whatever the process locale is.
-  static std::vector<SafeZone> ParseChart(const std::string& text);
-  // Replaces zones with the chart of musicNo, or none when the resource is missing.
+  // the C number format whatever the process locale is. At most `limit` windows are read; `stop`, when
+  // given, is set to the piece that ended the list early (empty when the text ended, or ended with a
+  // comma and white space, or the limit was reached).
+  static std::vector<SafeZone> ParseChart(const std::string& text, size_t limit = SIZE_MAX,
+                                          std::string* stop = nullptr);
+  // What the stage can play of a parsed chart: windows whose time lies outside 0 ... length are
+  // dropped, the rest sorted by time with repeated times merged. Each change is one line to `log`.
+  static std::vector<SafeZone> PlayableChart(std::vector<SafeZone> zones, double length,
+                                             const std::string& name,
+                                             const std::function<void(const std::string&)>& log);
+  // Replaces zones with the playable chart of musicNo, or none when the resource is missing. A chart
+  // that is there but gives no window, and every repair, is logged.
   void LoadChart();
+
+  // Longer than any piece the game ships; more windows than this cost load time for nothing.
+  static constexpr size_t MAX_WINDOWS = 1000;
+  // The bound on chart times when the piece has no recording to measure.
+  static constexpr double MAX_LENGTH = 3600;
 
   std::string musicNo;
   std::string musicName;

@@ -508,6 +508,22 @@ void Engine::PointerUp(const InputEvent& e) {
   if (over && p->ActiveInHierarchy()) b->Click();
 }
 
+namespace {
+
+// A pad's A confirms, B goes back, Start pauses; X and the shoulders answer left and right as the
+// stage's letter keys do. A scene that wants a pad button for something else binds its name.
+const char* PadFallback(const std::string& key) {
+  static const std::pair<const char*, const char*> table[] = {
+      {"PadA", "Return"}, {"PadB", "Escape"}, {"PadBack", "Escape"}, {"PadStart", "P"},
+      {"PadX", "F"},      {"PadL", "F"},      {"PadR", "J"},
+  };
+  for (const auto& [pad, keyboard] : table)
+    if (key == pad) return keyboard;
+  return nullptr;
+}
+
+}  // namespace
+
 void Engine::KeyDown(const InputEvent& e) {
   keysThisFrame.insert(e.key);
   // A button bound to the key takes it first (the topmost one, if several are shown).
@@ -519,6 +535,13 @@ void Engine::KeyDown(const InputEvent& e) {
   });
   if (bound) {
     bound->Click();
+    return;
+  }
+  // A game controller button that no button of the scene binds acts as its keyboard key.
+  if (const char* key = PadFallback(e.key)) {
+    InputEvent as = e;
+    as.key = key;
+    KeyDown(as);
     return;
   }
   if (e.key == "Tab") {
@@ -705,7 +728,8 @@ void Engine::Frame(float dt, const std::function<void()>& render) {
       if (!d.hasOwner || d.owner) d.call();
     mainThread.RunPending();
   }
-  FlushDestroyed();  // 7
+  FlushDestroyed();           // 7
+  if (prefs) prefs->Retry();  // a save another program held up, tried again without waiting
   for (auto& op : asyncLoads) {
     if (op->isDone || op->failed) continue;
     if (op->progress < 0.5f) {

@@ -1,8 +1,10 @@
 #include "engine/PlayerPrefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -16,7 +18,7 @@ namespace {
 
 enum Kind { KIND_INT = 0, KIND_FLOAT = 1 };
 
-constexpr int BUSY_TIMEOUT_MS = 5000;
+constexpr int OPEN_BUSY_MS = 5000;
 
 const char* const UPSERT_SQL =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -45,6 +47,19 @@ PlayerPrefs::PlayerPrefs(const std::string& path, Log log) : path(path), log(std
   if (path.empty()) return;
   try {
     std::string why;
+    // Opened in place, a store that cannot be written would still grow -wal and -shm files beside it
+    // (or fail to, in a read-only folder): read a copy instead.
+    if (!Writable() && fs::exists(path)) {
+      if (LoadCopy(why)) {
+        Report("Preferences " + path +
+               " are read-only; loaded the saved progress, but nothing will be saved");
+      } else {
+        values.clear();
+        Report("Preferences " + path + " are read-only and cannot be read (" + why +
+               "); keeping preferences in memory only, nothing will be saved");
+      }
+      return;
+    }
     OpenResult result = Open(why);
     if (result == OpenResult::DAMAGED) {
       Close();
@@ -73,14 +88,16 @@ PlayerPrefs::PlayerPrefs(const std::string& path, Log log) : path(path), log(std
     if (result == OpenResult::UNAVAILABLE) {
       Close();
       values.clear();
-      Report("Preferences " + path + " cannot be opened (" + why +
-             "); keeping preferences in memory only, nothing will be saved");
+      std::string copyWhy;
+      if (LoadCopy(copyWhy)) {
+        Report("Preferences " + path + " cannot be written (" + why +
+               "); loaded the saved progress, but nothing will be saved");
+      } else {
+        values.clear();
+        Report("Preferences " + path + " cannot be opened (" + why +
+               "); keeping preferences in memory only, nothing will be saved");
+      }
       return;
-    }
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
-      // The stored values are still worth reading; only saving is off.
-      Close();
-      Report("Preferences " + path + " are read-only; changes are kept in memory only and will not be saved");
     }
   } catch (const std::exception& e) {
     Close();
@@ -92,11 +109,23 @@ PlayerPrefs::PlayerPrefs(const std::string& path, Log log) : path(path), log(std
 
 PlayerPrefs::~PlayerPrefs() {
   try {
-    if (!pending.empty()) Save();
+    if (db && !pending.empty()) {
+      // The game is closing: waiting a little longer for a lock costs no frame now.
+      sqlite3_busy_timeout(db.get(), CLOSE_BUSY_MS);
+      if (!Save()) {
+        Report("Preferences " + path + ": " + std::to_string(pending.size()) +
+               " unsaved change(s) are lost at exit (" + lastSaveError + ")");
+      }
+    }
   } catch (...) {
     // A destructor must not throw; whatever was not saved is lost either way.
   }
   Close();
+}
+
+void PlayerPrefs::Retry() {
+  if (!db || pending.empty() || std::chrono::steady_clock::now() < retryAt) return;
+  Save();
 }
 
 void PlayerPrefs::Close() {
@@ -105,7 +134,16 @@ void PlayerPrefs::Close() {
   db.reset();
 }
 
-void PlayerPrefs::Report(const std::string& line) const {
+void PlayerPrefs::Report(const std::string& text) const {
+  // One problem, one line: SQLite's own texts may hold line breaks.
+  std::string line;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      if (!line.empty() && line.back() != ' ') line += ' ';
+    } else {
+      line += c;
+    }
+  }
   // Reporting must never be what breaks the store, so a failing log falls back to stderr.
   try {
     if (log) {
@@ -137,8 +175,42 @@ PlayerPrefs::OpenResult PlayerPrefs::Prepare(Stmt& stmt, const char* sql, std::s
   return IsDamage(rc) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
 }
 
-PlayerPrefs::OpenResult PlayerPrefs::Open(std::string& why) {
+bool PlayerPrefs::Writable() const {
   fs::path file(path);
+  std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+  std::error_code ec;
+  if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) return false;
+  return !fs::exists(folder, ec) || ::access(folder.c_str(), W_OK) == 0;
+}
+
+bool PlayerPrefs::LoadCopy(std::string& why) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    why = "no database file";
+    return false;
+  }
+  std::string pattern = (fs::temp_directory_path(ec) / "zolvani-prefs-XXXXXX").string();
+  if (ec || !::mkdtemp(pattern.data())) {
+    why = "no private folder for a copy";
+    return false;
+  }
+  const fs::path copyDir(pattern);
+  const fs::path copy = copyDir / "prefs.sqlite3";
+  bool ok = fs::copy_file(path, copy, ec);
+  if (ok && fs::exists(path + "-wal")) ok = fs::copy_file(path + "-wal", copy.string() + "-wal", ec);
+  if (!ok) why = "cannot copy it: " + ec.message();
+  if (ok) {
+    OpenResult result = Open(why, copy.string());
+    ok = result == OpenResult::OK;
+  }
+  Close();
+  fs::remove_all(copyDir, ec);
+  return ok;
+}
+
+PlayerPrefs::OpenResult PlayerPrefs::Open(std::string& why, const std::string& at) {
+  const std::string& target = at.empty() ? path : at;
+  fs::path file(target);
   if (file.has_parent_path()) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -147,14 +219,20 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(std::string& why) {
       return OpenResult::UNAVAILABLE;
     }
   }
+  // SQLite may read a name that begins with "file:" as an address with options (":memory:" and its
+  // kin keep nothing). An absolute name always means the file.
+  std::error_code absoluteError;
+  fs::path absolute = fs::absolute(file, absoluteError);
+  const std::string name = absoluteError ? "./" + target : absolute.string();
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db.reset(raw);
   if (rc != SQLITE_OK) {
     why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     return IsDamage(rc) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
   }
-  sqlite3_busy_timeout(db.get(), BUSY_TIMEOUT_MS);
+  // Opening comes before the first frame and may wait; saves later may not (see Save).
+  sqlite3_busy_timeout(db.get(), OPEN_BUSY_MS);
 
   // Runs a fixed statement to the end; a statement that reports a row other than `expect` fails.
   auto run = [&](const char* sql, const char* expect) {
@@ -196,6 +274,7 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(std::string& why) {
     result = Prepare(upsert, UPSERT_SQL, why);
     if (result == OpenResult::OK) result = Prepare(remove, DELETE_SQL, why);
   }
+  if (result == OpenResult::OK) sqlite3_busy_timeout(db.get(), SAVE_BUSY_MS);
   return result;
 }
 
@@ -356,8 +435,8 @@ bool PlayerPrefs::Save() {
     if (!done && why.empty()) why = sqlite3_errmsg(db.get());
     return done;
   };
-  // IMMEDIATE takes the write lock up front, so a second copy waits (busy timeout) instead of failing
-  // half way through.
+  // IMMEDIATE takes the write lock up front, so a locked database fails here, before anything is
+  // written, within the short busy timeout.
   bool ok = run("BEGIN IMMEDIATE");
   for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
     const auto& [key, value] = *it;
@@ -381,13 +460,19 @@ bool PlayerPrefs::Save() {
   if (ok) ok = run("COMMIT");
   if (!ok) {
     if (!sqlite3_get_autocommit(db.get())) run("ROLLBACK");
+    lastSaveError = why;
+    retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
     if (!saveFailureReported) {
       saveFailureReported = true;
-      Report("Preferences " + path + " could not be saved (" + why + "); will try again at the next save");
+      Report("Preferences " + path + " could not be saved (" + why + "); will keep trying");
     }
-    return false;  // pending is kept, so a later Save can try again
+    return false;  // pending is kept, so a later Save or Retry can try again
   }
   pending.clear();
+  if (saveFailureReported) {
+    saveFailureReported = false;
+    Report("Preferences " + path + " saved again");
+  }
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,10 @@ namespace engine {
 // Integers and floats under text keys, kept in an SQLite database (WAL). Writes are buffered until
 // Save(), which makes them durable before it returns; a damaged or unreadable database is moved aside
 // (named with the time) with one log line and the store starts empty.
+//
+// Save() never waits long for another program that holds the database: it gives up after a few ms and
+// keeps the changes, and Retry() (called every frame) tries again a little later, so a frame is never
+// held up. Whatever still cannot be written when the store closes is reported in one line.
 //
 // Reading a key with the other type (an int key through GetFloat, a float key through GetInt) gives
 // the default: the stored value is left alone and nothing is converted behind the caller's back.
@@ -36,7 +41,16 @@ class PlayerPrefs {
   // Writes every pending change in one transaction; true when it reached the disk. Always false for
   // an in-memory store (empty path, or a database that could not be opened).
   bool Save();
+  // Tries a failed save again once one is due; costs nothing when all is saved.
+  void Retry();
+  // Changes not yet on disk.
+  size_t Unsaved() const { return pending.size(); }
   const std::string& Path() const { return path; }
+
+  // How long one save waits for another program's lock, and how long the last save at closing does.
+  static constexpr int SAVE_BUSY_MS = 3;
+  static constexpr int CLOSE_BUSY_MS = 2000;
+  static constexpr std::chrono::milliseconds RETRY_EVERY{250};
 
  private:
   using Value = std::variant<int, float>;
@@ -50,7 +64,12 @@ class PlayerPrefs {
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
   enum class OpenResult { OK, DAMAGED, UNAVAILABLE };
 
-  OpenResult Open(std::string& why);
+  // Opens `at` (the store's own file unless given) and loads it.
+  OpenResult Open(std::string& why, const std::string& at = {});
+  // Loads what a store that cannot be written holds, from a private copy (with its WAL), so the player
+  // keeps their progress for the run and the folder is left exactly as it was.
+  bool LoadCopy(std::string& why);
+  bool Writable() const;
   OpenResult Prepare(Stmt& stmt, const char* sql, std::string& why);
   // isNew: the file has no tables yet (a first start).
   OpenResult CheckSchema(bool& isNew, std::string& why);
@@ -65,7 +84,9 @@ class PlayerPrefs {
   Db db;
   Stmt upsert;
   Stmt remove;
-  bool saveFailureReported = false;                     // a failing disk is reported once, not on every save
+  bool saveFailureReported = false;  // a failing disk is reported once, not on every save
+  std::string lastSaveError;
+  std::chrono::steady_clock::time_point retryAt{};
   std::map<std::string, Value> values;                  // what the game sees
   std::map<std::string, std::optional<Value>> pending;  // not yet saved; nullopt: deleted
 };

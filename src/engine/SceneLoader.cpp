@@ -26,8 +26,11 @@ Vec3 ToVec3(const std::vector<float>& v, float z = 0) {
 }
 
 bool KnownKey(const std::string& k) {
-  static const std::set<std::string> named = {"Left",   "Right", "Up",     "Down",      "Tab",
-                                              "Return", "Space", "Escape", "Backspace", "F11"};
+  static const std::set<std::string> named = {"Left", "Right", "Up", "Down", "Tab", "Return", "Space",
+                                              "Escape", "Backspace", "F11", "WheelUp", "WheelDown",
+                                              // game controller buttons
+                                              "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadL",
+                                              "PadR"};
   if (named.count(k)) return true;
   if (k.size() == 1 && ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9'))) return true;
   return false;
@@ -301,6 +304,13 @@ bool SceneLoader::LoadStyles(const Resources& resources, const json* sceneStyles
 Object* SceneLoader::BuildObject(Engine& engine, const json& spec, const std::string& file, Scene& scene,
                                  Object* parent, std::vector<Object*>& created, std::string& error) {
   static thread_local int depth = 0;
+  static thread_local int nesting = 0;
+  // Every level of children and templates counts: a file nested deeper than any screen needs is refused
+  // before it can exhaust the stack.
+  struct Level {
+    Level() { ++nesting; }
+    ~Level() { --nesting; }
+  } level;
   std::string objectName = spec.is_object() && spec.contains("name") && spec["name"].is_string()
                                ? spec["name"].get<std::string>()
                            : spec.is_object() && spec.contains("template") && spec["template"].is_string()
@@ -308,6 +318,8 @@ Object* SceneLoader::BuildObject(Engine& engine, const json& spec, const std::st
                                : std::string("?");
   try {
     if (!spec.is_object()) Fail("an object must be a JSON object");
+    if (nesting > MAX_NESTING)
+      Fail("objects nested more than " + std::to_string(MAX_NESTING) + " deep (children or templates)");
     if (spec.contains("template")) {
       if (depth > MAX_TEMPLATE_DEPTH) Fail("templates nested too deeply (a template that includes itself?)");
       std::string templateFile;
@@ -324,6 +336,7 @@ Object* SceneLoader::BuildObject(Engine& engine, const json& spec, const std::st
       if (scene.Styles().is_null() && !LoadStyles(engine.GetResources(), nullptr, shared, error)) Fail(error);
       styled = ApplyStyle(scene.Styles().is_null() ? shared : scene.Styles(), spec);
     }
+    // Read in place unless styled: a copy per level would cost the square of the depth.
     const json& j = spec.contains("style") ? styled : spec;
     Properties props(j, "object");
     if (props.Text("name").empty()) Fail("every object needs a \"name\"");

@@ -55,6 +55,8 @@ class Resources;
 //   { "call": "Type.Method", "arg": "self" | "SomeText" | 3 }
 // and runs the registered handler on the first component of that type found in the scene.
 //
+// Objects may nest (children and templates together) at most MAX_NESTING deep.
+//
 // Anything unknown (a component type, a handler, a picture or clip that is not there, a key that is
 // not one of the above) fails the load with a message naming the file and the object.
 class SceneLoader {
@@ -65,6 +67,9 @@ class SceneLoader {
   // either is not an object.
   static bool LoadStyles(const Resources& resources, const nlohmann::json* sceneStyles, nlohmann::json& out,
                          std::string& error);
+  // Deeper than any screen; a file nested deeper is refused with a message, not followed.
+  static constexpr int MAX_NESTING = 64;
+
   // Builds the objects of `objects` (a list) into `scene` under `parent`. False with `error` set.
   static bool BuildList(Engine& engine, const nlohmann::json& objects, const std::string& file, Scene& scene,
                         Object* parent, std::vector<Object*>& created, std::string& error);

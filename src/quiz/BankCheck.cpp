@@ -18,7 +18,9 @@ constexpr int FIRST_CATEGORY = 1;
 constexpr int LAST_CATEGORY = 4;
 constexpr size_t MIN_DISTINCT_ANSWERS = 2;  // every play mode offers two options
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
 
 bool ValidUtf8(const std::string& s) {
   size_t i = 0;
@@ -43,6 +45,12 @@ bool ValidUtf8(const std::string& s) {
   return true;
 }
 
+// What one line says an element or compound is called; a second line that says otherwise contradicts it,
+// and a player would be marked wrong for an answer that another question teaches.
+struct Naming {
+  std::map<std::string, std::pair<std::string, size_t>> symbolToEn, symbolToJa, enToSymbol, jaToSymbol;
+};
+
 struct CategoryCount {
   size_t entries = 0;
   std::set<std::string> answersEn;  // field 1
@@ -51,7 +59,7 @@ struct CategoryCount {
 
 }  // namespace
 
-int CheckBank(const std::string& path, std::ostream& out) {
+int CheckBank(const std::string& path, std::ostream& out, const BankCheckOptions& options) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     out << path << ": cannot read the file\n";
@@ -68,7 +76,9 @@ int CheckBank(const std::string& path, std::ostream& out) {
 
   std::map<int, CategoryCount> counts;
   std::map<std::string, size_t> firstSeen;
+  Naming naming[2];  // elements (types 1 and 3), compounds (types 2 and 4)
   size_t warnings = 0;
+  size_t errors = 0;
   const auto lines = QuizMakerChemicalQuiz::SplitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     const size_t number = i + 1;
@@ -86,20 +96,22 @@ int CheckBank(const std::string& path, std::ostream& out) {
     const auto fields = QuizMakerChemicalQuiz::SplitFields(line);
     const std::string& cat = fields[0];
     int category = 0;
-    if (cat.size() == 1 && cat[0] >= '0' + FIRST_CATEGORY && cat[0] <= '0' + LAST_CATEGORY) category = cat[0] - '0';
+    if (cat.size() == 1 && cat[0] >= '0' + FIRST_CATEGORY && cat[0] <= '0' + LAST_CATEGORY)
+      category = cat[0] - '0';
     if (category == 0) {
       report("category \"" + cat + "\" is not 1, 2, 3 or 4 (skipped)");
       continue;
     }
     if (fields.size() < QuizMakerChemicalQuiz::MIN_FIELDS) {
       report(std::to_string(fields.size()) + " field(s); a question needs 4: category, " +
-             (category <= 2 ? "English name, Japanese name, symbol or formula" :
-                              "symbol or formula, Japanese name, English name") +
+             (category <= 2 ? "English name, Japanese name, symbol or formula"
+                            : "symbol or formula, Japanese name, English name") +
              " (skipped)");
       continue;
     }
     if (fields.size() > QuizMakerChemicalQuiz::MIN_FIELDS)
-      report(std::to_string(fields.size()) + " fields; everything after the fourth is ignored (a comma in a name?)");
+      report(std::to_string(fields.size()) +
+             " fields; everything after the fourth is ignored (a comma in a name?)");
     for (size_t f = 1; f < QuizMakerChemicalQuiz::MIN_FIELDS; ++f) {
       const std::string& field = fields[f];
       if (field.empty())
@@ -110,6 +122,25 @@ int CheckBank(const std::string& path, std::ostream& out) {
     if (auto [it, fresh] = firstSeen.emplace(line, number); !fresh)
       report("the same line as line " + std::to_string(it->second));
 
+    // Types 1 and 2 read English name, Japanese name, symbol; types 3 and 4 symbol, Japanese name, English.
+    const bool forward = category <= 2;
+    const std::string& symbol = forward ? fields[3] : fields[1];
+    const std::string& en = forward ? fields[1] : fields[3];
+    const std::string& ja = fields[2];
+    const char* thing = category % 2 == 1 ? "symbol" : "formula";
+    Naming& names = naming[category % 2 == 1 ? 0 : 1];
+    auto agree = [&](std::map<std::string, std::pair<std::string, size_t>>& seen, const std::string& key,
+                     const std::string& value, const std::string& what) {
+      auto [it, fresh] = seen.emplace(key, std::make_pair(value, number));
+      if (!fresh && it->second.first != value)
+        report(what + " \"" + key + "\" is \"" + value + "\" here but \"" + it->second.first + "\" on line " +
+               std::to_string(it->second.second));
+    };
+    agree(names.symbolToEn, symbol, en, std::string("the English name of ") + thing);
+    agree(names.symbolToJa, symbol, ja, std::string("the Japanese name of ") + thing);
+    agree(names.enToSymbol, en, symbol, std::string("the ") + thing + " of");
+    agree(names.jaToSymbol, ja, symbol, std::string("the ") + thing + " of");
+
     CategoryCount& c = counts[category];
     ++c.entries;
     c.answersEn.insert(fields[1]);
@@ -117,17 +148,30 @@ int CheckBank(const std::string& path, std::ostream& out) {
   }
 
   bool usable = true;
+  int playable = 0;
   for (int category = FIRST_CATEGORY; category <= LAST_CATEGORY; ++category) {
     const CategoryCount& c = counts[category];
     const size_t distinct = std::min(c.answersEn.size(), c.answersJa.size());
     out << "category " << category << ": " << c.entries << " entries, " << distinct << " distinct answers\n";
-    if (distinct < MIN_DISTINCT_ANSWERS) {
+    if (distinct >= MIN_DISTINCT_ANSWERS) {
+      ++playable;
+    } else if (!(options.allowEmptyCategories && c.entries == 0)) {
       out << "category " << category << ": fewer than " << MIN_DISTINCT_ANSWERS
           << " distinct answers; its questions cannot offer two options\n";
+      ++errors;
       usable = false;
     }
   }
-  out << (usable ? "usable" : "not usable") << " (" << warnings << " warning(s))\n";
+  if (playable == 0 && usable) {
+    out << "no question type has " << MIN_DISTINCT_ANSWERS << " distinct answers to choose from\n";
+    ++errors;
+    usable = false;
+  }
+  // Every problem line printed above is counted here, and nothing else.
+  if (usable)
+    out << "usable (" << warnings << " warning(s))\n";
+  else
+    out << "not usable (" << errors << " error(s), " << warnings << " warning(s))\n";
   return usable ? 0 : 1;
 }
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Music.h"
 #include "core/SettingsData.h"
+#include "engine/Ads.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "rhythm/GameManager.h"
-#include "core/Music.h"
-#include "rhythm/TargetPoint.h"
 
 namespace zolvani {
 
@@ -66,7 +66,7 @@ void Autoplay::TapCentre(engine::Object& object) {
 
 void Autoplay::CloseAdverts() {
   auto& eng = engine::Engine::Get();
-  engine::Object* close = eng.Find("HouseAdClose");
+  engine::Object* close = engine::AdNetwork::CloseControlOnShow();
   if (!close || close->Destroyed() || !close->ActiveInHierarchy()) {
     advertSeenAt = -1;
     return;
@@ -83,7 +83,14 @@ bool Autoplay::AfterFrame() {
   CloseAdverts();
   GameManager* gm =
       eng.ActiveSceneName() == GameManager::SCENE_NAME ? eng.FindComponent<GameManager>() : nullptr;
-  if (!gm) return true;
+  if (!gm) {
+    // A stage scene without its manager would never end: a demo or a soak run stops and says why.
+    if (eng.ActiveSceneName() == GameManager::SCENE_NAME) {
+      eng.GetDevice().LogError(std::string(GameManager::SCENE_NAME) + " has no GameManager; autoplay stops");
+      return false;
+    }
+    return true;
+  }
   using Status = AbstractGameManager::GAME_STATUS;
   // A stage started again may reuse the old manager's memory: a fresh countdown also means a new stage.
   if (gm != current || (reported && gm->GetGameStatus() == Status::INIT)) {
@@ -126,9 +133,7 @@ void Autoplay::Drive(GameManager& gm) {
   const float halfFrame = engine::Engine::Get().DeltaTime() * 0.5f;
   while (next < piece->zones.size()) {
     const auto& zone = piece->zones[next];
-    engine::Object* target = next < gm.targetPointList.size() ? gm.targetPointList[next].Get() : nullptr;
-    auto* point = target ? target->GetComponent<TargetPoint>() : nullptr;
-    if (!point || point->collapsed || t > zone.to) {  // resolved, or too late to act on
+    if (!gm.lane.IsLive(static_cast<int>(next)) || t > zone.to) {  // resolved, or too late to act on
       ++next;
       continue;
     }

@@ -4,9 +4,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/SceneLoader.h"
+#include "engine/Widgets.h"
 #include "rhythm/GameManager.h"
 #include "rhythm/OptionController.h"
-#include "rhythm/TargetPoint.h"
 
 namespace zolvani {
 
@@ -19,6 +21,23 @@ float NumberProperty(const nlohmann::json& props, const char* name, float fallba
   return it->get<float>();
 }
 
+// Builds the template once into a scene of its own, which is thrown away: whatever would make every
+// ice cream fail (bad JSON, an unknown component, a missing picture, a template that includes itself)
+// fails here, at load, with the loader's message.
+void CheckTargetPointTemplate(const std::string& path) {
+  auto& eng = engine::Engine::Get();
+  if (!eng.GetResources().FindTemplate(path))
+    throw std::runtime_error("target point template \"" + path + "\" not found");
+  engine::Scene scratch("TargetPointCheck");
+  std::vector<engine::Object*> made;
+  std::string error;
+  engine::Object* point = engine::SceneLoader::BuildObject(eng, nlohmann::json{{"template", path}}, path,
+                                                           scratch, nullptr, made, error);
+  if (!point) throw std::runtime_error("target point template: " + error);
+  if (!point->GetComponent<TargetPoint>() || !point->GetComponent<engine::Collider2D>())
+    throw std::runtime_error("target point template \"" + path + "\" has no TargetPoint or no collider");
+}
+
 std::unique_ptr<engine::Component> MakeGameManager(const nlohmann::json& props) {
   auto manager = std::make_unique<GameManager>();
   manager->initTime = NumberProperty(props, "initTime", manager->initTime);
@@ -27,11 +46,9 @@ std::unique_ptr<engine::Component> MakeGameManager(const nlohmann::json& props) 
     if (!it->is_string()) throw std::runtime_error("\"targetPointTemplate\" must be a text");
     manager->targetPointTemplate = it->get<std::string>();
   }
-  // Without its template the stage could never count its ice creams and would not end: refuse the
-  // scene instead.
-  if (engine::Engine::Exists() &&
-      !engine::Engine::Get().GetResources().FindTemplate(manager->targetPointTemplate))
-    throw std::runtime_error("target point template \"" + manager->targetPointTemplate + "\" not found");
+  // Without a template that builds into an ice cream the stage could never count its ice creams and
+  // would not end: refuse the scene instead.
+  if (engine::Engine::Exists()) CheckTargetPointTemplate(manager->targetPointTemplate);
   return manager;
 }
 
@@ -39,7 +56,6 @@ std::unique_ptr<engine::Component> MakeGameManager(const nlohmann::json& props) 
 
 void RegisterRhythm(engine::Registry& registry) {
   registry.RegisterComponent("GameManager", MakeGameManager);
-  registry.RegisterComponent<TargetPoint>("TargetPoint");
   registry.RegisterComponent<OptionController>("OptionController");
   registry.RegisterHandler("GameManager.OnPauseButton", &GameManager::OnPauseButton);
   registry.RegisterHandler("GameManager.OnReturnButtonOnPausePanel",

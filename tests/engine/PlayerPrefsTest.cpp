@@ -7,6 +7,8 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
 #include <variant>
 
 #include "engine/PlayerPrefs.h"
@@ -407,3 +409,141 @@ TEST_F(PlayerPrefsTest, OddRowsReadAsAbsentWithoutLosingTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program (a backup tool, an open sqlite3 shell) holding the write lock.
+class OtherWriter {
+ public:
+  explicit OtherWriter(const std::string& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~OtherWriter() {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  OtherWriter(const OtherWriter&) = delete;
+  OtherWriter& operator=(const OtherWriter&) = delete;
+
+ private:
+  sqlite3* db = nullptr;
+};
+
+double MillisecondsOf(const std::function<void()>& call) {
+  auto start = std::chrono::steady_clock::now();
+  call();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+TEST_F(PlayerPrefsTest, ALockedStoreNeverHoldsUpAFrameAndTheSaveIsRetriedLater) {
+  auto prefs = Open();
+  ASSERT_TRUE(prefs->Save());
+  prefs->SetInt("1_total", 12);
+  {
+    OtherWriter other(file);
+    bool saved = true;
+    EXPECT_LT(MillisecondsOf([&] { saved = prefs->Save(); }), 50.0) << "a save waited on the lock";
+    EXPECT_FALSE(saved);
+    EXPECT_LT(MillisecondsOf([&] { prefs->Retry(); }), 50.0);
+    EXPECT_EQ(prefs->Unsaved(), 1u);
+  }
+  // Before the retry is due nothing is tried; once it is, the kept change reaches the disk.
+  prefs->Retry();
+  EXPECT_EQ(prefs->Unsaved(), 1u);
+  std::this_thread::sleep_for(PlayerPrefs::RETRY_EVERY + std::chrono::milliseconds(20));
+  prefs->Retry();
+  EXPECT_EQ(prefs->Unsaved(), 0u);
+  EXPECT_EQ(Open()->GetInt("1_total"), 12);
+  ASSERT_EQ(logLines.size(), 2u);
+  EXPECT_NE(logLines[0].find("could not be saved"), std::string::npos) << logLines[0];
+  EXPECT_NE(logLines[1].find("saved again"), std::string::npos) << logLines[1];
+}
+
+TEST_F(PlayerPrefsTest, ASaveThatStillFailsAtExitSaysSoInOneLine) {
+  auto prefs = Open();
+  ASSERT_TRUE(prefs->Save());
+  prefs->SetInt("1_total", 4);
+  prefs->SetInt("1_20260101", 4);
+  OtherWriter other(file);
+  EXPECT_FALSE(prefs->Save());
+  logLines.clear();
+  prefs.reset();
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("2 unsaved change(s) are lost at exit"), std::string::npos) << logLines[0];
+  EXPECT_EQ(logLines[0].find('\n'), std::string::npos);
+}
+
+TEST_F(PlayerPrefsTest, ALockReleasedWhileClosingStillGetsTheLastSave) {
+  auto prefs = Open();
+  ASSERT_TRUE(prefs->Save());
+  prefs->SetInt("2_total", 9);
+  auto other = std::make_unique<OtherWriter>(file);
+  EXPECT_FALSE(prefs->Save());
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    other.reset();
+  });
+  prefs.reset();  // waits for the lock at closing, within its longer limit
+  release.join();
+  EXPECT_EQ(Open()->GetInt("2_total"), 9);
+}
+
+TEST_F(PlayerPrefsTest, NamesThatLookLikeAddressesAreKeptAsPlainFiles) {
+  const std::string odd[] = {":memory:", "file:mem?mode=memory&x=", "file::memory:?cache=shared"};
+  fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  for (const std::string& name : odd) {
+    SCOPED_TRACE(name);
+    {
+      auto prefs = Open(name);
+      prefs->SetInt("1_total", 7);
+      EXPECT_TRUE(prefs->Save());
+    }
+    EXPECT_TRUE(fs::exists(dir / name)) << "nothing on disk: the progress lived in memory";
+    EXPECT_EQ(Open(name)->GetInt("1_total"), 7);
+  }
+  fs::current_path(cwd);
+}
+
+TEST_F(PlayerPrefsTest, AReadOnlyStoreOrFolderLoadsTheProgressAndLeavesTheFolderAsItWas) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere; run as a normal user";
+  struct Case {
+    const char* what;
+    fs::path locked;
+    fs::perms perms;
+  };
+  const Case cases[] = {
+      {"read-only file", fs::path(file), fs::perms::owner_read},
+      {"read-only folder", dir, fs::perms::owner_read | fs::perms::owner_exec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logLines.clear();
+    fs::remove(file);
+    {
+      auto prefs = Open();
+      prefs->SetInt("1_total", 21);
+      ASSERT_TRUE(prefs->Save());
+    }
+    const auto before = fs::status(c.locked).permissions();
+    fs::permissions(c.locked, c.perms);
+    std::set<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(dir)) listed.insert(entry.path().filename().string());
+    {
+      auto prefs = Open();
+      EXPECT_EQ(prefs->GetInt("1_total"), 21) << "the progress was not loaded";
+      prefs->SetInt("1_total", 22);
+      EXPECT_FALSE(prefs->Save());
+    }
+    std::set<std::string> after;
+    for (const auto& entry : fs::directory_iterator(dir)) after.insert(entry.path().filename().string());
+    fs::permissions(c.locked, before);
+    EXPECT_EQ(after, listed) << "files were left beside the store";
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("loaded the saved progress, but nothing will be saved"), std::string::npos)
+        << logLines[0];
+  }
+}

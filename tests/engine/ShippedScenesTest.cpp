@@ -92,83 +92,79 @@ GameHarness::Options WithRoot(const TempDir& dir, const char* language = "ja") {
 
 // Every object or tag that a component of a shipped scene needs is checked by taking it out of a copy
 // of the scene: the load fails, naming the scene, the object and the component.
-TEST(ShippedScenes, TakingOutAnythingAManagerNeedsFailsTheLoadInOneLine) {
-  for (auto& scene : ShippedScenes()) {
-    SCOPED_TRACE(scene);
-    std::vector<Needed> needs;
-    {
-      GameHarness game;
-      ASSERT_TRUE(game.LoadScene(scene)) << game.Engine().LastError();
-      needs = RequiredNeeds(game.Engine());
-    }
-    const json original = ReadJson(ASSETS / "scenes" / (scene + ".json"));
-    for (auto& need : needs) {
-      SCOPED_TRACE(need.name);
-      json damaged = original;
-      if (!TakeOut(damaged["objects"], need)) continue;
-      TempDir dir;
-      fs::create_directories(fs::path(dir.Path()) / "scenes");
-      std::ofstream(fs::path(dir.Path()) / "scenes" / (scene + ".json")) << damaged.dump(1);
-      GameHarness game(WithRoot(dir));
-      EXPECT_FALSE(game.LoadScene(scene));
-      EXPECT_EQ(game.Engine().LastError(), MissingLine(scene, need));
-      EXPECT_EQ(game.Device().errors, std::vector<std::string>{MissingLine(scene, need)});
-    }
+class ShippedScene : public ::testing::TestWithParam<std::string> {
+ protected:
+  // What the scene's components need, read from the scene as the game loads it.
+  std::vector<Needed> Needs() {
+    GameHarness game;
+    EXPECT_TRUE(game.LoadScene(GetParam())) << game.Engine().LastError();
+    return RequiredNeeds(game.Engine());
+  }
+  json File() const { return ReadJson(ASSETS / "scenes" / (GetParam() + ".json")); }
+};
+
+TEST_P(ShippedScene, TakingOutAnythingAManagerNeedsFailsTheLoadInOneLine) {
+  const std::string& scene = GetParam();
+  const json original = File();
+  for (auto& need : Needs()) {
+    SCOPED_TRACE(need.name);
+    json damaged = original;
+    if (!TakeOut(damaged["objects"], need)) continue;
+    TempDir dir;
+    fs::create_directories(fs::path(dir.Path()) / "scenes");
+    std::ofstream(fs::path(dir.Path()) / "scenes" / (scene + ".json")) << damaged.dump(1);
+    GameHarness game(WithRoot(dir));
+    EXPECT_FALSE(game.LoadScene(scene));
+    EXPECT_EQ(game.Engine().LastError(), MissingLine(scene, need));
+    EXPECT_EQ(game.Device().errors, std::vector<std::string>{MissingLine(scene, need)});
   }
 }
 
 // The game started on such a copy says that one line and stops with an error code.
-TEST(ShippedScenes, TheGameRefusesASceneThatLacksWhatItsManagerNeeds) {
-  int checked = 0;
-  for (auto& scene : ShippedScenes()) {
-    std::vector<Needed> needs;
-    {
-      GameHarness game;
-      ASSERT_TRUE(game.LoadScene(scene)) << game.Engine().LastError();
-      needs = RequiredNeeds(game.Engine());
-    }
-    json damaged = ReadJson(ASSETS / "scenes" / (scene + ".json"));
-    auto need = std::find_if(needs.begin(), needs.end(), [&](const Needed& n) {
-      json copy = damaged;
-      return TakeOut(copy["objects"], n);
-    });
-    if (need == needs.end()) continue;
-    TakeOut(damaged["objects"], *need);
-    TempDir dir;
-    fs::path copy = fs::path(dir.Path()) / "assets";
-    fs::copy(ASSETS, copy, fs::copy_options::recursive);
-    std::ofstream(copy / "scenes" / (scene + ".json")) << damaged.dump(1);
-    std::string command = std::string(ZOLVANI_BINARY_DIR) + "/zolvani --assets '" + copy.string() +
-                          "' --headless --scene " + scene + " --frames 5 --data-dir '" + dir.Path() +
-                          "/data' 2>'" + dir.Path() + "/err' >/dev/null";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << command;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << command;
-    std::stringstream err;
-    err << std::ifstream(dir.Path() + "/err").rdbuf();
-    EXPECT_EQ(err.str(), "zolvani: " + MissingLine(scene, *need) + "\n");
-    ++checked;
-  }
-  if (checked == 0) GTEST_SKIP() << "no shipped scene declares what it needs yet";
+TEST_P(ShippedScene, TheGameRefusesASceneThatLacksWhatItsManagerNeeds) {
+  const std::string& scene = GetParam();
+  std::vector<Needed> needs = Needs();
+  json damaged = File();
+  auto need = std::find_if(needs.begin(), needs.end(), [&](const Needed& n) {
+    json copy = damaged;
+    return TakeOut(copy["objects"], n);
+  });
+  if (need == needs.end()) GTEST_SKIP() << scene << " declares nothing that its file holds";
+  TakeOut(damaged["objects"], *need);
+  TempDir dir;
+  fs::path copy = fs::path(dir.Path()) / "assets";
+  fs::copy(ASSETS, copy, fs::copy_options::recursive);
+  std::ofstream(copy / "scenes" / (scene + ".json")) << damaged.dump(1);
+  std::string command = std::string(ZOLVANI_BINARY_DIR) + "/zolvani --assets '" + copy.string() +
+                        "' --headless --scene " + scene + " --frames 5 --data-dir '" + dir.Path() +
+                        "/data' 2>'" + dir.Path() + "/err' >/dev/null";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+  std::stringstream err;
+  err << std::ifstream(dir.Path() + "/err").rdbuf();
+  EXPECT_EQ(err.str(), "zolvani: " + MissingLine(scene, *need) + "\n");
 }
 
 // A label that names its catalogue entry shows a text in both languages: a misspelt entry would
 // leave it blank.
-TEST(ShippedScenes, EveryEntryLabelFindsItsText) {
-  for (auto& scene : ShippedScenes())
-    for (const char* language : {"ja", "en"}) {
-      SCOPED_TRACE(scene + " (" + language + ")");
-      GameHarness::Options options;
-      options.language = language;
-      GameHarness game(options);
-      ASSERT_TRUE(game.LoadScene(scene)) << game.Engine().LastError();
-      game.Engine().VisitDrawable([&](engine::Object& o) {
-        if (auto* t = o.GetComponent<engine::Text>(); t && !t->entry.empty()) {
-          EXPECT_FALSE(t->text.empty()) << o.Name() << ": entry \"" << t->entry << "\"";
-        }
-      });
-    }
+TEST_P(ShippedScene, EveryEntryLabelFindsItsText) {
+  for (const char* language : {"ja", "en"}) {
+    SCOPED_TRACE(language);
+    GameHarness::Options options;
+    options.language = language;
+    GameHarness game(options);
+    ASSERT_TRUE(game.LoadScene(GetParam())) << game.Engine().LastError();
+    game.Engine().VisitDrawable([&](engine::Object& o) {
+      if (auto* t = o.GetComponent<engine::Text>(); t && !t->entry.empty()) {
+        EXPECT_FALSE(t->text.empty()) << o.Name() << ": entry \"" << t->entry << "\"";
+      }
+    });
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScene, ::testing::ValuesIn(ShippedScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // Shared styles and templates are data that no scene may use yet: each must still build.
 TEST(ShippedScenes, EveryStyleAndEveryUiTemplateBuilds) {

@@ -1,11 +1,10 @@
-#include "quiz/BankCheck.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "GameHarness.h"
+#include "quiz/BankCheck.h"
 
 namespace zolvani {
 namespace {
@@ -24,9 +23,7 @@ Result Check(const std::string& path) {
 
 class BankFile {
  public:
-  explicit BankFile(const std::string& text) {
-    std::ofstream(Path(), std::ios::binary) << text;
-  }
+  explicit BankFile(const std::string& text) { std::ofstream(Path(), std::ios::binary) << text; }
   std::string Path() const { return dir.Path() + "/bank.txt"; }
 
  private:
@@ -72,6 +69,49 @@ TEST(BankCheck, ReportsEachSuspiciousLineByNumber) {
     const Result r = Check(bank.Path());
     EXPECT_TRUE(r.Says(bank.Path() + ":9: " + c.says)) << c.line << "\n" << r.report;
     EXPECT_EQ(r.code, 0) << "the rest of the bank is still usable\n" << r.report;
+  }
+}
+
+TEST(BankCheck, ContradictionsBetweenLinesAreWarnings) {
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"1,Hydrogenium,水素,H",
+       "the English name of symbol \"H\" is \"Hydrogenium\" here but \"Hydrogen\" on line 1"},
+      {"3,H,すいそ,Hydrogen", "the Japanese name of symbol \"H\" is \"すいそ\" here but \"水素\" on line 1"},
+      {"2,Dihydrogen monoxide,水,H₂O", "the English name of formula \"H₂O\""},
+      {"4,H₂O₂,水,Water", "the formula of \"Water\" is \"H₂O₂\" here but \"H₂O\" on line 3"},
+      {"3,Hx,ヘリウム,Helium", "the symbol of \"Helium\" is \"Hx\" here but \"He\" on line 2"},
+  };
+  for (const Case& c : cases) {
+    BankFile bank(std::string(GOOD_FOUR) + c.line + "\n");
+    const Result r = Check(bank.Path());
+    EXPECT_TRUE(r.Says(bank.Path() + ":9: " + c.says)) << c.line << "\n" << r.report;
+    EXPECT_EQ(r.code, 0) << r.report;
+  }
+}
+
+TEST(BankCheck, TheSummaryCountsExactlyTheProblemLinesPrinted) {
+  const char* banks[] = {
+      GOOD_FOUR,
+      "1,Hydrogen,水素,H\n1,Hydrogenium,水素,H\n1,Helium ,ヘリウム,He\n\n9,x,y,z\n2,Water,水,H₂O\n",
+      "1,Lithium\n3,Li,リチウム,Lithium\n3,Li,リチウム,Lithium\n4,H₂O,水,Water\n",
+  };
+  for (const char* text : banks) {
+    BankFile bank(text);
+    const Result r = Check(bank.Path());
+    size_t warnings = 0, errors = 0;
+    std::istringstream lines(r.report);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with(bank.Path() + ":")) ++warnings;
+      if (line.find("fewer than") != std::string::npos) ++errors;
+    }
+    const std::string expected = errors == 0 ? "usable (" + std::to_string(warnings) + " warning(s))"
+                                             : "not usable (" + std::to_string(errors) + " error(s), " +
+                                                   std::to_string(warnings) + " warning(s))";
+    EXPECT_TRUE(r.Says(expected)) << expected << "\n" << r.report;
   }
 }
 
