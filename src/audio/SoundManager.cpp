@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "audio/MusicSelectStatus.h"
+#include "core/Music.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/Properties.h"
 #include "engine/Scene.h"
-#include "core/Music.h"
-#include "audio/MusicSelectStatus.h"
 
 namespace zolvani {
 
