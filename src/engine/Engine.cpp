@@ -196,7 +196,12 @@ bool Engine::ResolveContracts(const std::vector<Object*>& objects, const Contrac
       for (NeedSlot* need : c->needs) {
         std::string missing;
         if (!need->Resolve(scope, missing)) {
-          error = where + ": " + missing + " needed by " + c->TypeName() + " is missing";
+          error = where;
+          error.append(": ")
+              .append(missing)
+              .append(" needed by ")
+              .append(c->TypeName())
+              .append(" is missing");
           return false;
         }
       }

@@ -251,7 +251,10 @@ json ExpandTemplate(Engine& engine, const json& spec, std::string& file) {
       if (!childPatch.is_object()) Fail("override of \"" + childPath + "\" must be an object");
       std::string rest;
       json* child = ChildSpec(base, childPath, rest);
-      if (!child) Fail("template \"" + path + "\" has no child \"" + childPath + "\" to override");
+      if (!child) {
+        std::string why = "template \"" + path;
+        Fail(why.append("\" has no child \"").append(childPath).append("\" to override"));
+      }
       if (rest.empty())
         child->merge_patch(childPatch);
       else
