@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
+#include "app/FrameClock.h"
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
@@ -229,7 +230,7 @@ int RunHeadless(AppOptions& o) {
 
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
-  platform::Viewport view = platform::Viewport::Fit(w, h);
+  platform::Viewport view = platform::Viewport::ForScene(w, h);
   auto logError = [&e](const std::string& m) { e.GetDevice().LogError(m); };
   // Nothing plays, but the mixer keeps time with the game so that sounds end when they would.
   engine::Mixer& mixer = e.GetMixer();
@@ -239,6 +240,7 @@ int RunHeadless(AppOptions& o) {
     // Frames are only drawn when something wants to see one: the loop runs as fast as it can.
     e.Frame(HEADLESS_STEP, [&] {
       if (screenshots.Pending()) {
+        view = platform::Viewport::ForScene(w, h);
         renderer.Draw(e, view);
         screenshots.Fulfil(canvas.Renderer(), view, e.GetMainThread(), logError);
       }
@@ -246,6 +248,7 @@ int RunHeadless(AppOptions& o) {
     mixer.Advance(HEADLESS_STEP);
     if (goOn && !goOn()) break;
   }
+  view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return 0;
 }
@@ -293,11 +296,13 @@ int RunWindowed(AppOptions& o) {
   engine::Mixer& mixer = e.GetMixer();  // made here, on the main thread, before the device calls it
   platform::AudioDevice audio([&mixer](float* out, int frames) { mixer.Render(out, frames); },
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
+  // What is heard lags what is rendered by the device's buffer; the stage's clock allows for it.
+  if (audio.IsOpen()) mixer.SetDeviceBufferFrames(audio.BufferFrames());
 
   auto viewport = [&] {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh);
-    return platform::Viewport::Fit(ow, oh);
+    return platform::Viewport::ForScene(ow, oh);
   };
   platform::Viewport view = viewport();
   auto logError = [&e](const std::string& m) { e.GetDevice().LogError(m); };
@@ -325,10 +330,10 @@ int RunWindowed(AppOptions& o) {
     events.clear();
 
     Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a breakpoint) counts as one long frame at most.
-    float dt = static_cast<float>(std::min(static_cast<double>(now - last) / frequency, 0.1));
+    float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
     last = now;
     e.Frame(dt, [&] {
+      view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
       screenshots.Fulfil(sdlRenderer.get(), view, e.GetMainThread(), logError);
     });

@@ -129,6 +129,18 @@ TEST_F(Practice, EachTypeAsksItsOwnQuestionsToItsOwnMusic) {
   EXPECT_EQ(pieces, 1);
 }
 
+// A type button of a damaged scene file, with a number that is no type, asks for nothing.
+TEST_F(Practice, NumbersThatAreNoTypeAskForNothing) {
+  for (int notAType : {0, 5, -1, 99}) {
+    Gm().OnSelectedQuizType(notAType);
+    h.Step(1);
+    EXPECT_TRUE(h.IsShown("QuizTypeSelectPanel")) << notAType;
+    EXPECT_EQ(Gm().GetGameStatus(), Status::STOP) << notAType;
+    EXPECT_EQ(SettingsData::Entity().selectedQuizType, 1) << notAType;
+    EXPECT_EQ(PlayingMusicNo(), -1) << notAType;
+  }
+}
+
 TEST_F(Practice, AWrongAnswerKeepsTheQuestionUntilItIsAnsweredRight) {
   ChooseType(1);
   const std::string question = h.Label("Question");
