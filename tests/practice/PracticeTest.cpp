@@ -222,7 +222,28 @@ TEST_F(Practice, EachRightAnswerIsStoredAtOnce) {
   EXPECT_EQ(Stored(total), 43);
 }
 
-TEST_F(Practice, KeysAnswerChooseAndLeave) {
+// On the panel the arrow keys (and a pad's d-pad) walk the buttons that can be seen, and Enter
+// chooses: the answers and "Type Select" lie under the panel and are out of the way.
+TEST_F(Practice, ArrowKeysWalkTheTypePanel) {
+  std::string focused;
+  for (int i = 0; i < 8 && focused != "Formula2NameButton"; ++i) {
+    h.Key("Right");
+    h.Step(1);
+    engine::Button* button = h.Engine().FocusedButton();
+    ASSERT_NE(button, nullptr);
+    focused = button->GetObject().Name();
+    for (const char* under : {"OptionLeft", "OptionRight", "CancelButton"}) EXPECT_NE(focused, under);
+  }
+  ASSERT_EQ(focused, "Formula2NameButton");
+  h.Key("Return");
+  h.Step(1);
+  EXPECT_EQ(SettingsData::Entity().selectedQuizType, 2);
+  EXPECT_EQ(Gm().GetGameStatus(), Status::PLAY);
+  EXPECT_TRUE(h.IsShown("OptionLeft"));
+  EXPECT_TRUE(h.IsShown("CancelButton"));
+}
+
+TEST_F(Practice, KeysChooseAnswerAndLeave) {
   h.Key("2");
   h.Step(1);
   ASSERT_EQ(SettingsData::Entity().selectedQuizType, 2);

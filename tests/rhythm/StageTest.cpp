@@ -558,3 +558,86 @@ TEST(StageWithoutQuestions, SaysSoAndCountsNothing) {
 
 }  // namespace
 }  // namespace zolvani::testing
+
+namespace zolvani::testing {
+namespace {
+
+// The result panel as it stands once its buttons are shown.
+TEST(StageResultPanel, FitsBelowTheBannerHoldsEverythingInsideAndCoversTheStage) {
+  Stage s("2.0");
+  ASSERT_TRUE(s.Load());
+  s.StepUntilPlay();
+  s.StepToClock(2.0f);
+  s.Press(true);
+  s.StepSeconds(8.2f);
+  ASSERT_TRUE(s.H().IsShown("RetryButton"));
+  engine::Object* window = s.H().Find("ResultPanelWindow");
+  ASSERT_NE(window, nullptr);
+  const engine::Rect panel = window->ScreenRect();
+  const engine::Rect banner = s.H().Find("AdBanner")->ScreenRect();
+  const float halfW = engine::DESIGN_WIDTH / 2, halfH = engine::DESIGN_HEIGHT / 2;
+  EXPECT_LE(panel.Top(), banner.Bottom()) << "the banner covers the panel's top";
+  EXPECT_GE(panel.Bottom(), -halfH);
+  EXPECT_GE(panel.Left(), -halfW);
+  EXPECT_LE(panel.Right(), halfW);
+  // Everything shown in it keeps clear of its border.
+  constexpr float BORDER = 12;
+  window->Visit([&](engine::Object& o) {
+    if (&o == window || !o.ActiveInHierarchy() || o.LocalSize().x <= 0) return;
+    const engine::Rect r = o.ScreenRect();
+    EXPECT_GE(r.Left(), panel.Left() + BORDER) << o.Name();
+    EXPECT_LE(r.Right(), panel.Right() - BORDER) << o.Name();
+    EXPECT_LE(r.Top(), panel.Top() - BORDER) << o.Name();
+    EXPECT_GE(r.Bottom(), panel.Bottom() + BORDER) << o.Name();
+  });
+  // What lies under it is veiled: a dark cover over the whole design area, drawn after the stage.
+  engine::Object* veil = s.H().Find("ResultPanel");
+  const engine::Rect cover = veil->ScreenRect();
+  EXPECT_LE(cover.Left(), -halfW);
+  EXPECT_GE(cover.Right(), halfW);
+  EXPECT_LE(cover.Bottom(), -halfH);
+  EXPECT_GE(cover.Top(), halfH);
+  auto* image = veil->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_GE(image->color.a, 128);
+  // Drawn later than the answer buttons, so over them.
+  std::vector<std::string> order;
+  s.H().Engine().VisitDrawable([&](engine::Object& o) { order.push_back(o.Name()); });
+  auto at = [&](const std::string& name) {
+    return std::find(order.begin(), order.end(), name) - order.begin();
+  };
+  EXPECT_GT(at("ResultPanel"), at("OptionLeft"));
+  EXPECT_GT(at("ResultPanel"), at("OptionRight"));
+}
+
+}  // namespace
+}  // namespace zolvani::testing
+
+namespace zolvani::testing {
+namespace {
+
+TEST(StageMiss, TheUneatenIceCreamGoesByInFrontOfTheMascotAndFades) {
+  Stage s("2.0,4.0");
+  ASSERT_TRUE(s.Load());
+  s.StepUntilPlay();
+  s.StepToClock(2.35f);  // missed 0.25 s after its beat
+  engine::Object* missed = s.Target(0);
+  ASSERT_NE(missed, nullptr);
+  EXPECT_NEAR(s.Vital(), 0.0f, 1e-4);  // 10 less half of 20: the reactions stay as they were
+  std::vector<std::string> order;
+  s.H().Engine().VisitDrawable(
+      [&](engine::Object& o) { order.push_back(&o == missed ? "missed" : o.Name()); });
+  auto at = [&](const std::string& name) {
+    return std::find(order.begin(), order.end(), name) - order.begin();
+  };
+  EXPECT_GT(at("missed"), at("JustPoint")) << "drawn over the mascot";
+  auto* image = missed->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_LT(image->color.a, 255);
+  s.StepToClock(3.0f);
+  EXPECT_EQ(image->color.a, 0);
+  EXPECT_EQ(s.LiveTargets(), 1);
+}
+
+}  // namespace
+}  // namespace zolvani::testing

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "GameHarness.h"
@@ -225,6 +227,9 @@ TEST(FittingTest, EveryScreenKeepsNineBySixteenInAnyWindow) {
       EXPECT_NEAR(v.Width(), c.width, 0.5) << what;
       EXPECT_NEAR(v.Height(), c.height, 0.5) << what;
       EXPECT_NEAR(v.Width() / v.Height(), 9.0f / 16.0f, 1e-3) << what;
+      // Its start capped the rendering resolution to the design size, in the window's shape.
+      const float cap = std::max(c.w / 720.0f, c.h / 1280.0f);
+      EXPECT_EQ(game.Device().resolution, (engine::Vec2{std::ceil(c.w / cap), std::ceil(c.h / cap)})) << what;
     }
   }
 }
@@ -314,6 +319,41 @@ TEST(FittingTest, TappedFiguresPlayTheirOwnSurprise) {
   game.Step(1);
   ASSERT_TRUE(game.Tap("StarKun"));  // the star has no reaction, and no trouble either
   EXPECT_EQ(game.Device().errors, std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// A scene file's bad fitting or record values are refused, naming what is wrong, before anything runs.
+TEST(FittingTest, BadPropertiesAreRefusedWithTheirReason) {
+  zolvani::testing::GameHarness game;
+  struct Case {
+    const char* type;
+    const char* props;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"MainCameraController", R"({"maxAspect": "wide"})", "\"maxAspect\" must be two numbers"},
+      {"MainCameraController", R"({"minAspect": [9, 0]})", "an aspect must be two numbers above 0"},
+      {"MainCameraController", R"({"maxWidth": -720})", "the largest resolution must be above 0"},
+      {"CameraStableAspect", R"({"width": 720.5})", "\"width\" must be a whole number"},
+      {"CameraStableAspect", R"({"pixelPerUnit": 0})", "must be above 0"},
+      {"Camera", R"({"orthographicSize": 0})", "\"orthographicSize\" must be above 0"},
+      {"RectScalerWithViewport", R"({"referenceResolution": [720]})",
+       "\"referenceResolution\" must be two numbers"},
+      {"RecordManager", R"({"dailyElementTemplate": "Prefabs/NoSuchRow"})",
+       "\"Prefabs/NoSuchRow\" not found"},
+      {"DailyBarChart", R"({"list": 3})", "\"list\" must be a text"},
+  };
+  for (const Case& c : cases) {
+    try {
+      game.Engine().GetRegistry().Create(c.type, nlohmann::json::parse(c.props));
+      ADD_FAILURE() << c.type << " " << c.props << " was taken";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "GameHarness.h"
 #include "core/PrefsKeys.h"
+#include "core/SettingsData.h"
 #include "engine/Widgets.h"
 #include "screens/DailyBarChart.h"
 #include "screens/RecordManager.h"
@@ -145,18 +146,35 @@ TEST(RecordDayLabelTest, CutsTheStoredDateIntoYearMonthAndDay) {
 }
 
 TEST_F(RecordScreenTest, LabelsComeFromTheCatalogueInTheCurrentLanguage) {
-  Open();  // the device speaks Japanese and nothing is stored
-  EXPECT_EQ(game.Label("TotalLabel"), "今まで解いた問題の数");
-  EXPECT_EQ(game.Label("DailyLabel"), "日別 (30日間)");
-  EXPECT_EQ(game.Label("TitleButtonText"), "戻る");
-  EXPECT_EQ(game.Label("TotalSumText"), "合計");
-  EXPECT_EQ(game.Label("TotalElement2NameText"), "元素記号");
-  EXPECT_EQ(game.Label("TotalFormula2NameText"), "化学式");
-  EXPECT_EQ(game.Label("TotalName2ElementText"), "元素名");
-  EXPECT_EQ(game.Label("TotalName2FormulaText"), "化学式名");
-  EXPECT_EQ(RowLabel(3, "DaySumText"), "合計");
-  EXPECT_EQ(RowLabel(3, "Row1/DayElement2NameText"), "元素記号");
-  EXPECT_EQ(RowLabel(3, "Row2/DayName2FormulaText"), "化学式名");
+  struct Label {
+    const char* object;  // a scene object, or a path inside a daily row
+    bool inRow;
+    const char* japanese;
+    const char* english;
+  };
+  const Label labels[] = {
+      {"TotalLabel", false, "今まで解いた問題の数", "Record"},
+      {"DailyLabel", false, "日別 (30日間)", "Daily (30 days)"},
+      {"TitleButtonText", false, "戻る", "Back"},
+      {"TotalSumText", false, "合計", "Total"},
+      {"TotalElement2NameText", false, "元素記号", "Element\nsymbol"},
+      {"TotalFormula2NameText", false, "化学式", "Chemical\nformula"},
+      {"TotalName2ElementText", false, "元素名", "Element\nname"},
+      {"TotalName2FormulaText", false, "化学式名", "Chemical\nformula name"},
+      {"DaySumText", true, "合計", "Total"},
+      {"Row1/DayElement2NameText", true, "元素記号", "Element\nsymbol"},
+      {"Row2/DayFormula2NameText", true, "化学式", "Chemical\nformula"},
+      {"Row1/DayName2ElementText", true, "元素名", "Element\nname"},
+      {"Row2/DayName2FormulaText", true, "化学式名", "Chemical\nformula name"},
+  };
+  for (bool japanese : {true, false}) {
+    zolvani::SettingsData::Entity().isJapanese = japanese;
+    Open();
+    for (const Label& l : labels) {
+      const std::string shown = l.inRow ? RowLabel(3, l.object) : game.Label(l.object);
+      EXPECT_EQ(shown, japanese ? l.japanese : l.english) << l.object;
+    }
+  }
 }
 
 TEST_F(RecordScreenTest, PagesTurnOneDayAtATimeAndTheChartFollows) {

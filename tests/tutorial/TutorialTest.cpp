@@ -115,6 +115,32 @@ TEST_F(Tutorial, TapsSpaceAndEnterForwardButOnlyOneStepEach) {
   EXPECT_EQ(Index(), 5);
 }
 
+// A tap anywhere on the speech bubble or the play field goes on; the buttons keep their own presses.
+TEST_F(Tutorial, TheTapAreaCoversTheBubbleAndTheFieldButNoButton) {
+  AdvanceTo(15);  // everything shown: the question, the answers, the lane and the meter
+  auto buttonAt = [&](engine::Vec2 p) {
+    engine::Button* b = h.Engine().ButtonAt(p);
+    return b ? b->GetObject().Name() : std::string("nothing");
+  };
+  // The bubble's body is the picture less its tail: 28 of its 210 px at the top.
+  const engine::Rect bubble = h.Find("HiyokoBubble")->ScreenRect();
+  const float bodyTop = bubble.Top() - bubble.h * 28 / 210, inset = 24;
+  const engine::Vec2 onBubble[] = {{bubble.Left() + inset, bodyTop - inset},
+                                   {bubble.Right() - inset, bodyTop - inset},
+                                   {bubble.Left() + inset, bubble.Bottom() + inset},
+                                   {bubble.Right() - inset, bubble.Bottom() + inset}};
+  for (engine::Vec2 p : onBubble) EXPECT_EQ(buttonAt(p), "MessageTapArea") << p.x << "," << p.y;
+  for (const char* field : {"TargetPointRow", "VitalGagePanel", "JustPoint"}) {
+    const engine::Rect r = h.Find(field)->ScreenRect();
+    EXPECT_EQ(buttonAt({r.cx, r.cy}), "MessageTapArea") << field;
+  }
+  for (const char* button : {"Option1", "Option2", "PauseButton"}) {
+    const engine::Rect r = h.Find(button)->ScreenRect();
+    for (engine::Vec2 p : {engine::Vec2{r.cx, r.cy}, engine::Vec2{r.cx, r.Top() - 4}})
+      EXPECT_EQ(buttonAt(p), button) << button;
+  }
+}
+
 TEST_F(Tutorial, FirstQuestionIgnoresEarlyPressesShakesHeliumAndTakesHydrogen) {
   AdvanceTo(4);
   // Step 4 not yet forwarded: even the right answer does nothing.
