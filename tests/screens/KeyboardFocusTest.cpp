@@ -46,6 +46,28 @@ TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
       {"title", "Title", [](Screens&) {}, "RhythmButton"},
       {"music select", "MusicSelect", [](Screens&) {}, "PreviousMusicButton"},
       {"settings", "Settings", [](Screens&) {}, "VibrationButton"},
+      {"credits", "Settings",
+       [](Screens& s) {
+         s.H().Click("CreditButton");
+         s.H().StepSeconds(1);
+       },
+       "ReturnButton"},
+      {"credits closed", "Settings",
+       [](Screens& s) {
+         s.H().Click("CreditButton");
+         s.H().StepSeconds(1);
+         s.H().Key("Escape");
+         s.H().StepSeconds(1);
+       },
+       "VibrationButton"},
+      {"practice types", "ModeAScene", [](Screens&) {}, nullptr},
+      {"practice", "ModeAScene",
+       [](Screens& s) {
+         s.H().Key("1");
+         s.H().StepSeconds(1);
+       },
+       nullptr},
+      {"tutorial", "Tutorial", [](Screens&) {}, nullptr},
       // The day buttons and the way back come before the thirty-one bars of the chart.
       {"record", "Record", [](Screens&) {}, "PreviousDayButton"},
   };
@@ -62,7 +84,9 @@ TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
     std::string all;
     for (auto& n : round) all += n + " ";
     EXPECT_EQ(hidden, std::vector<std::string>{}) << all;
-    EXPECT_EQ(round.front(), c.firstFocus) << all;
+    if (c.firstFocus) {
+      EXPECT_EQ(round.front(), c.firstFocus) << all;
+    }
     if (std::string(c.scene) == "Record") {
       auto title = std::find(round.begin(), round.end(), "TitleButton");
       auto bar = std::find(round.begin(), round.end(), "DailyChartBar0");
