@@ -67,7 +67,7 @@ TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
          s.H().StepSeconds(1);
        },
        nullptr},
-      {"tutorial", "Tutorial", [](Screens&) {}, nullptr},
+      {"tutorial", "Tutorial", [](Screens&) {}, "PauseButton"},
       // The day buttons and the way back come before the thirty-one bars of the chart.
       {"record", "Record", [](Screens&) {}, "PreviousDayButton"},
   };
