@@ -166,6 +166,13 @@ std::unique_ptr<Scene> Engine::BuildScene(const std::string& name) {
   auto next = std::make_unique<Scene>(name);
   std::vector<Object*> created;
   std::string error;
+  nlohmann::json styles;
+  if (!SceneLoader::LoadStyles(resources, j.contains("styles") ? &j["styles"] : nullptr, styles, error)) {
+    lastError = *file + ": " + error;
+    device->LogError(lastError);
+    return nullptr;
+  }
+  next->SetStyles(std::move(styles));
   const nlohmann::json empty = nlohmann::json::array();
   if (!SceneLoader::BuildList(*this, j.contains("objects") ? j["objects"] : empty, *file, *next, nullptr,
                               created, error)) {
@@ -189,7 +196,12 @@ bool Engine::ResolveContracts(const std::vector<Object*>& objects, const Contrac
       for (NeedSlot* need : c->needs) {
         std::string missing;
         if (!need->Resolve(scope, missing)) {
-          error = where + ": " + missing + " needed by " + c->TypeName() + " is missing";
+          error = where;
+          error.append(": ")
+              .append(missing)
+              .append(" needed by ")
+              .append(c->TypeName())
+              .append(" is missing");
           return false;
         }
       }
@@ -686,20 +698,23 @@ void Engine::UpdateContacts() {
     std::inplace_merge(sweep.begin(), sweep.begin() + static_cast<long>(middle), sweep.end(),
                        [&](const SweepEntry& a, const SweepEntry& b) { return left(a) < left(b); });
   }
-  auto& colliders = sweep;
+  // Only pairs with a trigger area in them make contacts: each area is swept against what lies in
+  // its x range, found by halving, so a crowd of plain colliders costs nothing among themselves.
+  float widest = 0;
+  for (auto& e : sweep) widest = std::max(widest, 2 * e.shape.half.x);
   std::map<std::pair<Object*, Object*>, std::pair<std::shared_ptr<Object>, std::shared_ptr<Object>>> now;
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    auto& a = colliders[i];
-    float right = a.shape.centre.x + a.shape.half.x;
-    for (size_t k = i + 1; k < colliders.size(); ++k) {
-      auto& b = colliders[k];
-      if (b.shape.centre.x - b.shape.half.x >= right) break;
-      if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-      if (!Collider2D::Overlap(a.shape, b.shape)) continue;
+  for (auto& a : sweep) {
+    if (!a.collider->isTrigger) continue;
+    float from = left(a) - widest, right = a.shape.centre.x + a.shape.half.x;
+    auto first = std::lower_bound(sweep.begin(), sweep.end(), from,
+                                  [&](const SweepEntry& e, float x) { return left(e) < x; });
+    for (auto it = first; it != sweep.end() && left(*it) < right; ++it) {
+      auto& b = *it;
+      if (&b == &a || !Collider2D::Overlap(a.shape, b.shape)) continue;
       bool order = a.object.get() < b.object.get();
-      auto& first = order ? a.object : b.object;
-      auto& second = order ? b.object : a.object;
-      now[{first.get(), second.get()}] = {first, second};
+      auto& one = order ? a.object : b.object;
+      auto& other = order ? b.object : a.object;
+      now[{one.get(), other.get()}] = {one, other};
     }
   }
   // Leaves first (hidden, destroyed or apart), then enters.

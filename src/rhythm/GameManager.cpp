@@ -111,6 +111,7 @@ void GameManager::Start() {
   Show(pausePanel, false);
   Show(pauseButton, false);
   buttonEffects.Attach(options.All());
+  missLog.SetStore(Eng().HasPrefs() ? &Eng().Prefs() : nullptr);
   // The piece.
   if (engine::Object* m =
           Eng().Instantiate("Music/Music_" + std::to_string(settings.selectedMusicNo), {0, 0, 0}))
@@ -285,6 +286,9 @@ void GameManager::MakeTargetPoint() {
   laneOptions.targetTemplate = targetPointTemplate;
   laneOptions.speed = TARGET_SPEED;
   lane.OnMiss([this](int) {
+    if (scoreValue < static_cast<int>(quizList.size()))
+      missLog.Passed(SettingsData::Entity().selectedQuizType, quizList[scoreValue].sentence,
+                     quizList[scoreValue].answer);
     UpdateVital(-0.5f * getPointPerTarget);
     FailCommonAction();
     EndPlayIfAllResolved();
@@ -335,6 +339,8 @@ void GameManager::JudgeAnswer(const std::string& answer, engine::Object& optionB
   // A question without an answer (no questions of this type to ask) is not a question at all.
   if (quizList[scoreValue].answer.empty()) return;
   if (!IsCorrectCalc(answer)) {
+    missLog.Wrong(SettingsData::Entity().selectedQuizType, quizList[scoreValue].sentence,
+                  quizList[scoreValue].answer, answer);
     ActionOnIncorrect(optionButton);
     return;
   }
@@ -360,6 +366,7 @@ void GameManager::ActionOnCorrect(int targetPointNum, engine::Object& optionButt
   if (rhythmGoodMove) rhythmGoodMove->Restart();
   CorrectButtonAction(optionButton);
   lane.Remove(targetPointNum);
+  missLog.Right(SettingsData::Entity().selectedQuizType, quizList[scoreValue].sentence);
   ++scoreValue;
   UpdateCurrentCombo(1);
   UpdateVital(getPointPerTarget);
@@ -411,7 +418,15 @@ void GameManager::SetNonVitalFill(float fill) {
 
 // ---- Result -------------------------------------------------------------------------------------
 
+void GameManager::OnMissListButton() {
+  if (isMovingOtherScene || gameStatus != GAME_STATUS::RESULT) return;
+  if (MissListPanel* list = missListPanel.Get()) list->Open(MissListPanel::Lines(missLog.Misses()));
+}
+
 void GameManager::UpdateAnswerCountsOnEnd() {
+  // The stage's misses were queued on the store as they happened; this save writes them with the counts.
+  if (engine::Text* label = missListButtonText.Get())
+    label->text = LocalizeManager::GetText(missLog.Empty() ? "noMissText" : "missListButtonText");
   AddAnswerCounts(SettingsData::Entity().selectedQuizType, scoreValue);
 }
 

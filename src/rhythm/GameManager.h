@@ -12,6 +12,8 @@
 #include "managers/AbstractGameManager.h"
 #include "play/AnswerButtonEffects.h"
 #include "play/Lane.h"
+#include "play/MissListPanel.h"
+#include "play/MissLog.h"
 #include "play/MusicClock.h"
 #include "quiz/Quiz.h"
 #include "social/AdInterstitial.h"
@@ -63,6 +65,9 @@ class GameManager : public AbstractGameManager {
   void Retry();
   void MoveToMusicSelect();
   void FlashButton(engine::Object* button);
+  // The result's "what you missed" button: opens the list of this stage's misses, if any.
+  void OnMissListButton();
+  const MissLog& Misses() const { return missLog; }
 
   // The mascot's result message for a stage of `targets` target points with `hits` hits that ends
   // with the gauge at `vital`; cleared from CLEAR_VITAL on.
@@ -157,6 +162,8 @@ class GameManager : public AbstractGameManager {
   engine::Need<engine::Object> stageSelectButton{this, "StageSelectButton"};
   engine::Need<engine::Object> retryButton{this, "RetryButton"};
   engine::Maybe<AdInterstitial> adInterstitial{this, "AdInterstitial"};
+  engine::Maybe<engine::Text> missListButtonText{this, "MissListButtonText"};
+  engine::Maybe<MissListPanel> missListPanel{this, "MissList"};
 
   // The lane.
   Lane lane;
@@ -177,6 +184,7 @@ class GameManager : public AbstractGameManager {
   float vitalValue = 0.0f;
   engine::TweenPtr rhythmGoodMove;
   AnswerButtonEffects buttonEffects;
+  MissLog missLog;
 
   // Stage flow.
   bool flag4 = false, flag3 = false, flag2 = false, flag1 = false, flag0 = false;

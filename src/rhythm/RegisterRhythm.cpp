@@ -66,6 +66,7 @@ void RegisterRhythm(engine::Registry& registry) {
   registry.RegisterHandler("GameManager.Retry", &GameManager::Retry);
   registry.RegisterHandler("GameManager.MoveToMusicSelect", &GameManager::MoveToMusicSelect);
   registry.RegisterHandler("GameManager.FlashButton", &GameManager::FlashButton);
+  registry.RegisterHandler("GameManager.OnMissListButton", &GameManager::OnMissListButton);
 }
 
 }  // namespace zolvani

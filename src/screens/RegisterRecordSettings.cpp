@@ -10,6 +10,7 @@
 #include "screens/IceKunController.h"
 #include "screens/MainCameraController.h"
 #include "screens/PenguinController.h"
+#include "screens/PractiseListManager.h"
 #include "screens/RecordManager.h"
 #include "screens/RectScalerWithViewport.h"
 #include "screens/ScrollObject.h"
@@ -129,6 +130,9 @@ void RegisterRecordSettings(engine::Registry& registry) {
   registry.RegisterComponent("RecordManager", MakeRecordManager);
   registry.RegisterComponent("DailyBarChart", MakeDailyBarChart);
   registry.RegisterHandler("RecordManager.OnTitleButton", &RecordManager::OnTitleButton);
+  registry.RegisterComponent<PractiseListManager>("PractiseListManager");
+  registry.RegisterHandler("PractiseListManager.OnPractiseListButton",
+                           &PractiseListManager::OnPractiseListButton);
   registry.RegisterHandler("RecordManager.OnPreviousDay", &RecordManager::OnPreviousDay);
   registry.RegisterHandler("RecordManager.OnNextDay", &RecordManager::OnNextDay);
 

@@ -612,3 +612,32 @@ TEST(StageResultPanel, FitsBelowTheBannerHoldsEverythingInsideAndCoversTheStage)
 
 }  // namespace
 }  // namespace zolvani::testing
+
+namespace zolvani::testing {
+namespace {
+
+TEST(StageMiss, TheUneatenIceCreamGoesByInFrontOfTheMascotAndFades) {
+  Stage s("2.0,4.0");
+  ASSERT_TRUE(s.Load());
+  s.StepUntilPlay();
+  s.StepToClock(2.35f);  // missed 0.25 s after its beat
+  engine::Object* missed = s.Target(0);
+  ASSERT_NE(missed, nullptr);
+  EXPECT_NEAR(s.Vital(), 0.0f, 1e-4);  // 10 less half of 20: the reactions stay as they were
+  std::vector<std::string> order;
+  s.H().Engine().VisitDrawable(
+      [&](engine::Object& o) { order.push_back(&o == missed ? "missed" : o.Name()); });
+  auto at = [&](const std::string& name) {
+    return std::find(order.begin(), order.end(), name) - order.begin();
+  };
+  EXPECT_GT(at("missed"), at("JustPoint")) << "drawn over the mascot";
+  auto* image = missed->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_LT(image->color.a, 255);
+  s.StepToClock(3.0f);
+  EXPECT_EQ(image->color.a, 0);
+  EXPECT_EQ(s.LiveTargets(), 1);
+}
+
+}  // namespace
+}  // namespace zolvani::testing
