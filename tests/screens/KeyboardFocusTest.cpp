@@ -45,6 +45,12 @@ TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
   const FocusCase cases[] = {
       {"title", "Title", [](Screens&) {}, "RhythmButton"},
       {"music select", "MusicSelect", [](Screens&) {}, "PreviousMusicButton"},
+      {"question types", "MusicSelect",
+       [](Screens& s) {
+         s.H().Key("Return");
+         s.H().StepSeconds(1);
+       },
+       "Formula2NameButton"},
       {"settings", "Settings", [](Screens&) {}, "VibrationButton"},
       {"credits", "Settings",
        [](Screens& s) {
@@ -93,6 +99,31 @@ TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
       EXPECT_LT(title - round.begin(), bar - round.begin()) << all;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The tap-beside area round the question-type window is no stop for the keyboard, either way round.
+TEST(KeyboardFocus, QuestionTypesSkipTheBackdropBothWays) {
+  Screens s;
+  s.H().Prefs().SetInt(zolvani::PrefsKeys::MusicUnlock(0), 1);
+  ASSERT_TRUE(s.Open("MusicSelect")) << s.Eng().LastError();
+  s.H().StepSeconds(0.5f);
+  s.H().Key("Return");
+  s.H().StepSeconds(1);
+  auto focused = [&] {
+    engine::Button* b = s.Eng().FocusedButton();
+    return b ? b->GetObject().Name() : std::string("nothing");
+  };
+  ASSERT_EQ(focused(), "Element2NameButton");
+  s.H().Key("Tab", true);
+  EXPECT_EQ(focused(), "ReturnButtonPanelReturnButton");
+  s.H().Key("Tab");
+  EXPECT_EQ(focused(), "Element2NameButton");
+  s.H().Key("Up");
+  EXPECT_EQ(focused(), "ReturnButtonPanelReturnButton");
 }
 
 }  // namespace
