@@ -314,9 +314,12 @@ int RunWindowed(AppOptions& o) {
     events.clear();
 
     Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - last) / frequency;
     // A stall (a dragged window, a breakpoint) counts as one long frame at most.
-    float dt = static_cast<float>(std::min(static_cast<double>(now - last) / frequency, 0.1));
+    float dt = static_cast<float>(std::min(elapsed, 0.1));
     last = now;
+    // No sound device pulls the mixer: it keeps time on its own, so sounds end and their streams close.
+    if (!audio.IsOpen()) mixer.Advance(std::min(elapsed, 1.0));
     e.Frame(dt, [&] {
       renderer.Draw(e, view);
       screenshots.Fulfil(write, e.GetMainThread());
