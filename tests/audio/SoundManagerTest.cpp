@@ -176,7 +176,8 @@ TEST_F(SoundManagerTest, PauseAndUnPauseMusicKeepThePlace) {
   EXPECT_EQ(Level(4800), 0.0f);
   EXPECT_NEAR(source.Time(), 0.2f, 1e-6);
   sm.UnPauseMusic();
-  EXPECT_FLOAT_EQ(Level(), BGM * clip->Samples()[2 * 9600]);
+  // It fades back in from the very sample where it paused.
+  EXPECT_FLOAT_EQ(Level(SETTLE), BGM * clip->Samples()[2 * (9600 + SETTLE - 1)]);
 }
 
 TEST_F(SoundManagerTest, PauseAndUnPauseWithNoPieceOrAGonePieceDoNothing) {
