@@ -54,6 +54,15 @@ class SdlSession {
       return;
     }
     sdl = true;
+    // Without a display SDL falls back to drawing nowhere, and the game would run unseen until killed.
+    // Those drivers are only for when someone asks for them by name.
+    if (video && !SDL_getenv("SDL_VIDEODRIVER")) {
+      const char* driver = SDL_GetCurrentVideoDriver();
+      if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        error = "no display (try --headless)";
+        return;
+      }
+    }
     // Controllers only rumble; a system without them plays all the same.
     if (video) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Pictures drawn at another size than rasterised (a scale tween) are smoothed, not blocky.
@@ -168,12 +177,14 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   return 0;
 }
 
+// The whole frame, bars and all, at the size asked for with --window.
 bool WriteFinalScreenshot(platform::Renderer& renderer, engine::Engine& e, const platform::Viewport& view,
                           const std::string& path) {
   renderer.Draw(e, view);
   std::string error;
-  if (!platform::SavePng(renderer.Sdl(), path, error, static_cast<int>(view.X()), static_cast<int>(view.Y()),
-                         static_cast<int>(view.Width()), static_cast<int>(view.Height()))) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer.Sdl(), &w, &h);
+  if (!platform::SavePng(renderer.Sdl(), path, error, 0, 0, w, h)) {
     Say("--screenshot: " + error);
     return false;
   }
