@@ -60,9 +60,9 @@ std::string UsageText() {
          "  --seed N            seed the random numbers (the same questions each run)\n"
          "  --scene NAME        start in scene NAME instead of Title\n"
          "  --autoplay          play stages by itself (with --music N, --quiz-type T, --accuracy P)\n"
-         "  --music N           the piece to play, 0 to 13\n"
-         "  --quiz-type T       the question type, 1 to 4\n"
-         "  --accuracy P        fraction of beats answered right, 0 to 1 (default 1)\n"
+         "  --music N           the stage's piece, 0 to 13 (--autoplay or --scene ModeBScene)\n"
+         "  --quiz-type T       the stage's question type, 1 to 4 (likewise)\n"
+         "  --accuracy P        with --autoplay: fraction of beats answered right, 0 to 1 (default 1)\n"
          "  --check-bank FILE   check a question bank file (exit 0 usable, 1 not usable, 2 unreadable)\n"
          "  --help              show this text\n"
          "  --version           show the version\n";
