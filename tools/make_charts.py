@@ -6,7 +6,17 @@ are picked greedily: the first melody onset at least `gap` seconds after the pre
 where the gap shrinks and the target budget grows with the piece's difficulty, so harder pieces
 have more and denser targets. All targets fall inside the first play-through of the recording.
 
-Usage: make_charts.py <midi folder> <output folder>
+The MIDI files are those the build renders from assets/scores (build/test/midi after scripts/test).
+After a score changes, write its chart anew and commit it with the score:
+
+    tools/make_charts.py build/test/midi assets/JustPoint
+
+`--check` writes nothing: it makes every chart in memory and compares it with the one in the output
+folder, naming each that differs (the test charts_match_scores runs it on every build):
+
+    tools/make_charts.py --check build/test/midi assets/JustPoint
+
+Usage: make_charts.py [--check] <midi folder> <chart folder>
 """
 import os
 import sys
@@ -62,20 +72,62 @@ def tutorial_adjust(onsets, targets, o):
     return o
 
 
-def main():
-    midi_dir, out_dir = sys.argv[1], sys.argv[2]
+class MidiError(Exception):
+    pass
+
+
+def chart_text(midi_dir, piece, difficulty):
+    path = os.path.join(midi_dir, f"Music_{piece}.mid")
+    try:
+        onsets, length = melody_onsets(path)
+    except Exception as e:  # a missing or damaged file: whatever the reader trips on
+        raise MidiError(f"cannot read {path}: {e}") from e
+    targets = pick(onsets, length, difficulty, piece)
+    if piece == 0:
+        j = targets
+        assert j[0] <= 3.0 and j[1] >= 5.75 and j[3] <= j[1] + 5.5 and j[4] >= j[1] + 6.5, j
+    gaps = [b - a for a, b in zip(targets, targets[1:])]
+    summary = (f"Music_{piece}: difficulty {difficulty}, {len(targets)} targets in {length:.1f}s, "
+               f"min gap {min(gaps):.2f}s, last {targets[-1]:.2f}s, {len(targets) / length * 60:.1f}/min")
+    return ",".join(f"{t:.3f}" for t in targets) + "\n", summary
+
+
+def main(argv):
+    check = "--check" in argv
+    args = [a for a in argv if a != "--check"]
+    if len(args) != 2:
+        print("usage: make_charts.py [--check] <midi folder> <chart folder>", file=sys.stderr)
+        return 2
+    midi_dir, out_dir = args
+    differ = []
     for piece, difficulty in sorted(DIFFICULTY.items()):
-        onsets, length = melody_onsets(os.path.join(midi_dir, f"Music_{piece}.mid"))
-        targets = pick(onsets, length, difficulty, piece)
-        if piece == 0:
-            j = targets
-            assert j[0] <= 3.0 and j[1] >= 5.75 and j[3] <= j[1] + 5.5 and j[4] >= j[1] + 6.5, j
-        with open(os.path.join(out_dir, f"Music_{piece}.txt"), "w") as f:
-            f.write(",".join(f"{t:.3f}" for t in targets) + "\n")
-        gaps = [b - a for a, b in zip(targets, targets[1:])]
-        print(f"Music_{piece}: difficulty {difficulty}, {len(targets)} targets in {length:.1f}s, "
-              f"min gap {min(gaps):.2f}s, last {targets[-1]:.2f}s, {len(targets) / length * 60:.1f}/min")
+        try:
+            text, summary = chart_text(midi_dir, piece, difficulty)
+        except MidiError as e:
+            print(f"make_charts: {e}", file=sys.stderr)
+            return 2
+        path = os.path.join(out_dir, f"Music_{piece}.txt")
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    committed = f.read()
+            except OSError:
+                committed = None
+            if committed != text:
+                differ.append(path)
+            continue
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print(summary)
+    if differ:
+        for path in differ:
+            print(f"{path} is not the chart its score makes now")
+        print(f"write them anew: tools/make_charts.py {midi_dir} {out_dir}")
+        return 1
+    if check:
+        print(f"make_charts: the {len(DIFFICULTY)} charts in {out_dir} are those their scores make")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
@@ -25,6 +26,8 @@
 #include "platform/SdlDevice.h"
 #include "platform/SdlInput.h"
 #include "quiz/BankCheck.h"
+#include "quiz/QuestionBank.h"
+#include "text/LocalizeManager.h"
 
 namespace zolvani {
 
@@ -145,18 +148,39 @@ void AddRoots(engine::Engine& e, const AppOptions& o) {
   if (!exe.empty()) e.GetResources().AddRoot(exe + "assets");
 }
 
+// A class's own bank, when one is given or lies in the data folder; one that cannot be played is
+// refused with its reasons, and the shipped bank is used.
+void ChooseQuestionBank(const AppOptions& o) {
+  QuestionBank::UseShipped();
+  std::string path = o.bank;
+  if (path.empty()) {
+    std::error_code ec;
+    std::string own = o.dataDir + "/" + QuestionBank::CLASS_BANK_FILE;
+    if (!std::filesystem::is_regular_file(own, ec)) return;
+    path = own;
+  }
+  std::ostringstream why;
+  if (QuestionBank::UseFile(path, why)) {
+    Say("questions from " + path);
+    return;
+  }
+  std::string reasons = why.str();
+  while (!reasons.empty() && reasons.back() == '\n') reasons.pop_back();
+  Say("the question bank " + path + " cannot be played, so the game's own questions are used:\n" + reasons);
+}
+
 // Loads the first scene: a name with no scene file is a bad option (2); a scene file that does not
 // load is a damaged game (1).
 bool LoadFirstScene(engine::Engine& e, const AppOptions& o, int& exitCode) {
-  if (e.LoadSceneNow(o.scene)) return true;
   if (!e.GetResources().FindTemplate("scenes/" + o.scene)) {
     Say("--scene: there is no scene \"" + o.scene + "\"");
     exitCode = 2;
-  } else {
-    // The engine has logged why already; say it once.
-    if (e.LastError().empty()) Say("cannot load scene \"" + o.scene + "\"");
-    exitCode = 1;
+    return false;
   }
+  if (e.LoadSceneNow(o.scene)) return true;
+  // The engine has logged why, in one line.
+  if (e.LastError().empty()) Say("cannot load scene \"" + o.scene + "\"");
+  exitCode = 1;
   return false;
 }
 
@@ -167,6 +191,8 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   if (o.hasSeed) e.GetRandom().Seed(o.seed);
   e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
   RegisterGameTypes(e.GetRegistry());
+  e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
+  ChooseQuestionBank(o);
   try {
     goOn = ApplyStartOptions(e, o);
   } catch (const FatalError&) {

@@ -17,12 +17,14 @@ struct AppOptions {
   uint64_t seed = 0;
   std::string scene = "Title";
   std::string checkBank;  // check this question bank and exit
+  std::string bank;       // a class's own question bank; "" : questions.txt in the data folder, if any
 
   // Played by the game itself (see StartOptions.cpp).
   bool autoplay = false;
-  int music = -1;         // -1: the settings resource's piece
-  int quizType = -1;      // -1: the default type
-  float accuracy = 1.0f;  // fraction of target points answered right on the beat
+  bool fromTitle = false;  // autoplay the way from the title through music select into a stage and back
+  int music = -1;          // -1: the settings resource's piece
+  int quizType = -1;       // -1: the default type
+  float accuracy = 1.0f;   // fraction of target points answered right on the beat
 };
 
 // The result of reading the command line: run the game, or leave at once with `exitCode`

@@ -60,10 +60,14 @@ std::string UsageText() {
          "  --seed N            seed the random numbers (the same questions each run)\n"
          "  --scene NAME        start in scene NAME instead of Title\n"
          "  --autoplay          play stages by itself (with --music N, --quiz-type T, --accuracy P)\n"
+         "  --from-title        with --autoplay: start on the title and go the player's way, through\n"
+         "                      loading and music select into the stage and back to music select\n"
          "  --music N           the stage's piece, 0 to 13 (--autoplay or --scene ModeBScene)\n"
          "  --quiz-type T       the stage's question type, 1 to 4 (likewise)\n"
          "  --accuracy P        with --autoplay: fraction of beats answered right, 0 to 1 (default 1)\n"
          "  --check-bank FILE   check a question bank file (exit 0 usable, 1 not usable, 2 unreadable)\n"
+         "  --bank FILE         play with a class's own question bank (default: questions.txt in the\n"
+         "                      data folder, if there is one, else the shipped bank)\n"
          "  --help              show this text\n"
          "  --version           show the version\n";
 }
@@ -106,9 +110,12 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
        {"a fraction from 0 to 1", [&](const std::string& v) { return ParseFraction(v, o.accuracy); }}},
       {"--check-bank",
        {"a file name", [&](const std::string& v) { return !v.empty() && (o.checkBank = v, true); }}},
+      {"--bank", {"a file name", [&](const std::string& v) { return !v.empty() && (o.bank = v, true); }}},
   };
-  const std::map<std::string, bool*> flags = {
-      {"--fullscreen", &o.fullscreen}, {"--headless", &o.headless}, {"--autoplay", &o.autoplay}};
+  const std::map<std::string, bool*> flags = {{"--fullscreen", &o.fullscreen},
+                                              {"--headless", &o.headless},
+                                              {"--autoplay", &o.autoplay},
+                                              {"--from-title", &o.fromTitle}};
 
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
@@ -138,6 +145,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
     }
     if (!v->second.second(value)) return Bad(arg + " wants " + v->second.first + ", not \"" + value + "\"");
   }
+  if (o.fromTitle && !o.autoplay) return Bad("--from-title goes with --autoplay");
+  if (o.fromTitle && o.scene != "Title") return Bad("--from-title starts on the title, not with --scene");
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/PathAutoplay.h"
 #include "core/SettingsData.h"
 #include "engine/Ads.h"
 #include "engine/Engine.h"
@@ -40,6 +41,17 @@ std::function<bool()> ApplyStartOptions(engine::Engine& /*engine*/, AppOptions& 
     if (options.music >= 0) settings.selectedMusicNo = options.music;
     if (options.quizType >= 1) settings.selectedQuizType = options.quizType;
     return {};
+  }
+  if (options.fromTitle) {
+    PathAutoplay::Options path;
+    path.music = options.music;
+    path.quizType = options.quizType;
+    path.accuracy = options.accuracy;
+    path.oneRound = options.headless && options.frames == 0;
+    path.print = [](const std::string& line) { std::cout << line << std::endl; };
+    path.warn = [](const std::string& line) { std::cerr << "zolvani: " << line << std::endl; };
+    auto driver = std::make_shared<PathAutoplay>(path);
+    return [driver] { return driver->AfterFrame(); };
   }
   Autoplay::Options play;
   play.music = options.music;

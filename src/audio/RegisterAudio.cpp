@@ -10,6 +10,8 @@ void RegisterAudio(engine::Registry& registry) {
                              [](const nlohmann::json& props) -> std::unique_ptr<engine::Component> {
                                return SoundManager::FromJson(props);
                              });
+  // Music select's list plays it on every change of panel.
+  registry.RegisterHandler("SoundManager.MusicChangeSE", &SoundManager::MusicChangeSE);
 }
 
 }  // namespace zolvani

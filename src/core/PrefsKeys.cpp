@@ -1,6 +1,7 @@
 #include "core/PrefsKeys.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace zolvani::PrefsKeys {
 
@@ -9,25 +10,46 @@ Clock& CurrentClock() {
   static Clock clock;
   return clock;
 }
+std::string& BankPrefix() {
+  static std::string prefix;
+  return prefix;
+}
 }  // namespace
 
-std::string MusicUnlock(int musicNo) { return "Music_" + std::to_string(musicNo) + "_isUnLock"; }
+std::string MusicUnlock(int musicNo) {
+  return "Music_" + std::to_string(musicNo) + "_isUnLock";
+}
 
-std::string MusicUnlockPerform(int musicNo) { return MusicUnlock(musicNo) + "_perform"; }
+std::string MusicUnlockPerform(int musicNo) {
+  return MusicUnlock(musicNo) + "_perform";
+}
 
 std::string DateText(const std::tm& localDay) {
   char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", localDay.tm_year + 1900, localDay.tm_mon + 1, localDay.tm_mday);
+  std::snprintf(text, sizeof text, "%04d%02d%02d", localDay.tm_year + 1900, localDay.tm_mon + 1,
+                localDay.tm_mday);
   return text;
 }
 
-std::string Daily(int quizType, const std::tm& localDay) { return std::to_string(quizType) + "_" + DateText(localDay); }
+void SetBankPrefix(std::string prefix) {
+  BankPrefix() = std::move(prefix);
+}
 
-std::string DailyToday(int quizType) { return Daily(quizType, LocalToday()); }
+std::string Daily(int quizType, const std::tm& localDay) {
+  return BankPrefix() + std::to_string(quizType) + "_" + DateText(localDay);
+}
 
-std::string Total(int quizType) { return std::to_string(quizType) + "_total"; }
+std::string DailyToday(int quizType) {
+  return Daily(quizType, LocalToday());
+}
 
-void SetClock(Clock clock) { CurrentClock() = std::move(clock); }
+std::string Total(int quizType) {
+  return BankPrefix() + std::to_string(quizType) + "_total";
+}
+
+void SetClock(Clock clock) {
+  CurrentClock() = std::move(clock);
+}
 
 std::tm LocalToday() {
   const Clock& clock = CurrentClock();

@@ -25,6 +25,9 @@ inline constexpr int DEFAULT_LANGUAGE = 1;
 std::string MusicUnlock(int musicNo);
 // "Music_" + n + "_isUnLock_perform": 1 while the unlock of piece n is still to be announced.
 std::string MusicUnlockPerform(int musicNo);
+// Answer counts of a class's own question bank are kept apart from the shipped bank's: while a
+// prefix is set, Daily and Total start with it. "" (the shipped bank) gives the keys as they are.
+void SetBankPrefix(std::string prefix);
 // "t_yyyyMMdd" for the given local day.
 std::string Daily(int quizType, const std::tm& localDay);
 // The same for today, by the clock below.

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Object;
+
 // The ad network as the game sees it: a banner and a full-screen (interstitial) advert. A real
 // network raises its events on threads of its own, so every handler must expect any thread.
 
@@ -55,6 +57,12 @@ class AdNetwork {
   virtual std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size,
                                                    AdPosition position) = 0;
   virtual std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
+  // The control that closes the full-screen advert on show, for a player that plays by itself (the
+  // demo) to press as a player would; nullptr when none is on show, or when the network draws its
+  // adverts outside the scene. Main thread only.
+  virtual Object* ShownCloseControl() { return nullptr; }
+  // The same, asked of the network in use.
+  static Object* CloseControlOnShow() { return Current() ? Current()->ShownCloseControl() : nullptr; }
 
   // The network in use, or nullptr when the build shows no adverts. Main thread only; the app sets
   // it after making the engine and clears it after the engine is gone.

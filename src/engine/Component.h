@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class Object;
 class Engine;
+class NeedSlot;
 enum class Key;
 
 // Behaviour attached to an object. The engine calls these in its frame order (see Engine.h).
@@ -18,13 +20,14 @@ class Component {
   // The registered type name ("GameManager", "Text", ...); used by handler lookups.
   virtual const char* TypeName() const = 0;
 
-  virtual void Awake() {}                     // the object was created (all of its file or template exists)
-  virtual void Start() {}                     // its scene started (or, when created later, before its first Update)
-  virtual void Update() {}                    // every frame while the object is active
-  virtual void OnTriggerEnter2D(Object&) {}   // this object's collider entered another's area, or was entered
-  virtual void OnTriggerExit2D(Object&) {}    // ... left it (also on destroy or hide while inside)
-  virtual void OnApplicationPause(bool) {}    // the app lost focus or was minimised (true), or came back (false)
-  virtual void OnDestroy() {}                 // the object is being destroyed
+  virtual void Awake() {}   // the object was created (all of its file or template exists)
+  virtual void Start() {}   // its scene started (or, when created later, before its first Update)
+  virtual void Update() {}  // every frame while the object is active
+  virtual void OnTriggerEnter2D(Object&) {}  // this object's collider entered another's area, or was entered
+  virtual void OnTriggerExit2D(Object&) {}   // ... left it (also on destroy or hide while inside)
+  virtual void OnApplicationPause(bool) {
+  }                            // the app lost focus or was minimised (true), or came back (false)
+  virtual void OnDestroy() {}  // the object is being destroyed
   virtual void OnNotify(const std::string&) {}  // a named notification sent to the object
 
   Object& GetObject() const { return *owner; }
@@ -33,8 +36,10 @@ class Component {
  private:
   friend class Object;
   friend class Engine;
+  friend class NeedSlot;
   Object* owner = nullptr;
   bool started = false;
+  std::vector<NeedSlot*> needs;  // the members that declare what the scene must hold (SceneContract.h)
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/SceneContract.h"
 #include "engine/SceneLoader.h"
 #include "engine/Widgets.h"
 #include "engine/audio/Mixer.h"
@@ -20,6 +21,43 @@ std::vector<std::shared_ptr<Object>> Snapshot(std::initializer_list<const Scene*
   for (const Scene* s : scenes) s->Visit([&](Object& o) { out.push_back(o.shared_from_this()); });
   return out;
 }
+
+// Needs are looked up in what is being built (a template's own objects), then in the scenes given,
+// in order.
+class SearchOrder : public ContractScope {
+ public:
+  SearchOrder(const Engine& engine, Object* root, std::initializer_list<const Scene*> scenes)
+      : engine(engine), root(root), scenes(scenes) {}
+  Object* Find(std::string_view name) const override {
+    if (root && !root->Destroyed()) {
+      if (root->Name() == name) return root;
+      if (Object* o = root->FindDescendant(name); o && !o->Destroyed()) return o;
+    }
+    for (const Scene* s : scenes)
+      if (Object* o = s->Find(name)) return o;
+    return nullptr;
+  }
+  std::vector<Object*> FindWithTag(std::string_view tag) const override {
+    std::vector<Object*> out;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+      if (std::find(scenes.begin(), scenes.begin() + static_cast<long>(i), scenes[i]) !=
+          scenes.begin() + static_cast<long>(i))
+        continue;  // a template built into the survivors names them twice
+      auto more = scenes[i]->FindWithTag(tag);
+      out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+  }
+  void BindEntry(Text& label, const std::string& stem) const override {
+    label.entry = stem;
+    label.text = engine.TextFor(stem);
+  }
+
+ private:
+  const Engine& engine;
+  Object* root;
+  std::vector<const Scene*> scenes;
+};
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Device> d)
@@ -135,7 +173,54 @@ std::unique_ptr<Scene> Engine::BuildScene(const std::string& name) {
     device->LogError(lastError);
     return nullptr;
   }
+  if (!ResolveContracts(created, SearchOrder(*this, nullptr, {next.get(), persistent.get()}),
+                        "scene '" + name + "'", error)) {
+    lastError = error;
+    device->LogError(lastError);
+    return nullptr;
+  }
   return next;
+}
+
+bool Engine::ResolveContracts(const std::vector<Object*>& objects, const ContractScope& scope,
+                              const std::string& where, std::string& error) {
+  for (Object* o : objects)
+    for (auto& c : o->components)
+      for (NeedSlot* need : c->needs) {
+        std::string missing;
+        if (!need->Resolve(scope, missing)) {
+          error = where + ": " + missing + " needed by " + c->TypeName() + " is missing";
+          return false;
+        }
+      }
+  return true;
+}
+
+void Engine::ResolveAdded(Component& component) {
+  if (component.needs.empty()) return;
+  // Only the new component's needs: the object's others were resolved when it was built.
+  SearchOrder scope(*this, nullptr, {scene.get(), persistent.get()});
+  for (NeedSlot* need : component.needs) {
+    std::string missing;
+    if (!need->Resolve(scope, missing)) {
+      lastError =
+          "scene '" + scene->Name() + "': " + missing + " needed by " + component.TypeName() + " is missing";
+      device->LogError(lastError);
+      return;
+    }
+  }
+}
+
+void Engine::RefreshTexts() {
+  auto refill = [this](Object& o) {
+    for (auto& c : o.components)
+      if (auto* t = dynamic_cast<Text*>(c.get()); t && !t->entry.empty()) t->text = TextFor(t->entry);
+  };
+  scene->Visit(refill);
+  persistent->Visit(refill);
+  if (pendingScene) pendingScene->Visit(refill);
+  for (auto& [op, waiting] : pendingAsync)
+    if (waiting) waiting->Visit(refill);
 }
 
 bool Engine::LoadScene(const std::string& name) {
@@ -239,6 +324,13 @@ Object* Engine::Instantiate(const std::string& templatePath, Vec3 worldPosition,
     device->LogError(lastError);
     // Take away what was half built.
     if (!created.empty()) DestroyNow(*created.front(), false);
+    return nullptr;
+  }
+  if (!ResolveContracts(created, SearchOrder(*this, root, {scene.get(), persistent.get()}),
+                        "template '" + templatePath + "'", error)) {
+    lastError = error;
+    device->LogError(lastError);
+    DestroyNow(*root, false);
     return nullptr;
   }
   root->SetWorldPosition(worldPosition);
@@ -409,6 +501,22 @@ void Engine::PointerUp(const InputEvent& e) {
   if (over && p->ActiveInHierarchy()) b->Click();
 }
 
+namespace {
+
+// A pad's A confirms, B goes back, Start pauses; X and the shoulders answer left and right as the
+// stage's letter keys do. A scene that wants a pad button for something else binds its name.
+const char* PadFallback(const std::string& key) {
+  static const std::pair<const char*, const char*> table[] = {
+      {"PadA", "Return"}, {"PadB", "Escape"}, {"PadBack", "Escape"}, {"PadStart", "P"},
+      {"PadX", "F"},      {"PadL", "F"},      {"PadR", "J"},
+  };
+  for (const auto& [pad, keyboard] : table)
+    if (key == pad) return keyboard;
+  return nullptr;
+}
+
+}  // namespace
+
 void Engine::KeyDown(const InputEvent& e) {
   keysThisFrame.insert(e.key);
   // A button bound to the key takes it first (the topmost one, if several are shown).
@@ -420,6 +528,13 @@ void Engine::KeyDown(const InputEvent& e) {
   });
   if (bound) {
     bound->Click();
+    return;
+  }
+  // A game controller button that no button of the scene binds acts as its keyboard key.
+  if (const char* key = PadFallback(e.key)) {
+    InputEvent as = e;
+    as.key = key;
+    KeyDown(as);
     return;
   }
   if (e.key == "Tab") {
@@ -628,6 +743,8 @@ void Engine::Frame(float dt, const std::function<void()>& render) {
   }
   std::erase_if(asyncLoads, [](const std::shared_ptr<AsyncLoad>& op) { return op->isDone || op->failed; });
   if (pendingScene) SwitchScene(std::move(pendingScene));
+  // A new scene, or an object made or shown during the frame, is never drawn before its Start ran.
+  RunStarts();
   if (render) render();  // 8
   RunRoutines(Routine::Wait::END_OF_FRAME);
 }

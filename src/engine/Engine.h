@@ -21,6 +21,8 @@ namespace engine {
 
 class Mixer;
 class Button;
+class Text;
+class ContractScope;
 
 // A scene being loaded in the background. `progress` reads 0.9 once only the activation is
 // outstanding; set `allowSceneActivation` to let it replace the current scene at the end of a frame.
@@ -43,7 +45,9 @@ struct AsyncLoad {
 //   4. tweens
 //   5. trigger contacts (enter, then leave events)
 //   6. delayed calls (unscaled time) and tasks posted to the main thread
-//   7. destruction of objects destroyed during the frame, then a pending scene change
+//   7. destruction of objects destroyed during the frame, then a pending scene change, then the
+//      Start calls of what is new (the new scene's objects, objects made or shown in this frame):
+//      nothing is drawn before its Awake and Start have run
 //   8. render (the caller's), then routines waiting for the end of the frame
 class Engine {
  public:
@@ -116,13 +120,25 @@ class Engine {
   Object* Instantiate(const std::string& templatePath, Vec3 worldPosition, Object* parent = nullptr);
   // A new empty object in the active scene.
   Object& CreateObject(const std::string& name, Object* parent = nullptr);
-  // Adds a component and runs its Awake (Start follows before its first Update).
+  // Adds a component, resolves what it declares it needs (SceneContract.h; a miss is logged) and runs
+  // its Awake (Start follows before its first Update).
   template <class T, class... Args>
   T& AddComponent(Object& object, Args&&... args) {
     T& c = object.AddComponent<T>(std::forward<Args>(args)...);
+    ResolveAdded(c);
     c.Awake();
     return c;
   }
+
+  // Texts by catalogue entry stem, installed by the game at start-up. Labels that name an entry
+  // (a scene file's "entry", a Need<Text> with a stem) are filled from it.
+  using TextSource = std::function<std::string(const std::string& stem)>;
+  void SetTextSource(TextSource source) { textSource = std::move(source); }
+  // The text of an entry stem; "" without a source.
+  std::string TextFor(const std::string& stem) const { return textSource ? textSource(stem) : std::string(); }
+  // Fills every entry label again (active scene, survivors, scenes waiting to be shown): after a
+  // language change.
+  void RefreshTexts();
   // Marks the object (and its children) destroyed at once; they leave trigger areas, get OnDestroy
   // and are removed at the end of the frame.
   void Destroy(Object& object);
@@ -179,6 +195,11 @@ class Engine {
   void FlushDestroyed();
   void SwitchScene(std::unique_ptr<Scene> next);
   std::unique_ptr<Scene> BuildScene(const std::string& name);
+  // Resolves the declared needs of every component of `objects`; false with `error` as one line
+  // "WHERE: object 'X' needed by Type is missing".
+  bool ResolveContracts(const std::vector<Object*>& objects, const ContractScope& scope,
+                        const std::string& where, std::string& error);
+  void ResolveAdded(Component& component);
   void DestroyNow(Object& object, bool raiseExits);
 
   std::unique_ptr<Device> device;
@@ -210,6 +231,7 @@ class Engine {
   double time = 0, unscaledTime = 0;
   long frameCount = 0;
   std::string lastError;
+  TextSource textSource;
 };
 
 }  // namespace engine

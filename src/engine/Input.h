@@ -6,7 +6,8 @@
 namespace engine {
 
 // Input as the engine sees it: positions in design pixels (origin at the centre, y up); keys by name
-// ("Left", "Right", "Up", "Down", "Tab", "Return", "Space", "Escape", "F11", "A".."Z", "0".."9").
+// ("Left", "Right", "Up", "Down", "Tab", "Return", "Space", "Escape", "F11", "A".."Z", "0".."9");
+// a turn of the mouse wheel is a press of "WheelUp" or "WheelDown" (sideways: left is up).
 struct InputEvent {
   enum class Type { POINTER_DOWN, POINTER_MOVE, POINTER_UP, KEY_DOWN, APP_PAUSE, APP_RESUME };
   InputEvent() = default;

@@ -64,8 +64,11 @@ Color ColorOf(const json& j, const char* key, Color fallback) {
 }
 
 bool KnownKey(const std::string& k) {
-  static const std::set<std::string> named = {"Left",   "Right", "Up",     "Down",      "Tab",
-                                              "Return", "Space", "Escape", "Backspace", "F11"};
+  static const std::set<std::string> named = {"Left", "Right", "Up", "Down", "Tab", "Return", "Space",
+                                              "Escape", "Backspace", "F11", "WheelUp", "WheelDown",
+                                              // game controller buttons
+                                              "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadL",
+                                              "PadR"};
   if (named.count(k)) return true;
   if (k.size() == 1 && ((k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9'))) return true;
   return false;
@@ -139,10 +142,14 @@ void ReadImage(Engine& engine, Object& o, const json& j) {
   img.cornerRadius = Num(j, "corner", 0);
 }
 
-void ReadText(Object& o, const json& j) {
+void ReadText(Engine& engine, Object& o, const json& j) {
   if (!j.is_object()) Fail("\"text\" must be an object");
   auto& t = o.AddComponent<Text>();
+  if (j.contains("value") && j.contains("entry"))
+    Fail("\"text\" takes a \"value\" or an \"entry\", not both");
   t.text = Str(j, "value");
+  t.entry = Str(j, "entry");
+  if (!t.entry.empty()) t.text = engine.TextFor(t.entry);
   t.fontSize = Num(j, "size", t.fontSize);
   t.color = ColorOf(j, "color", t.color);
   t.align = Choice<Align>(j, "align", "center",
@@ -286,7 +293,7 @@ Object* SceneLoader::BuildObject(Engine& engine, const json& spec, const std::st
     }
     if (j.contains("scale")) o.SetLocalScale(ToVec3(Floats(j, "scale", 2, 3), 1));
     if (j.contains("image")) ReadImage(engine, o, j["image"]);
-    if (j.contains("text")) ReadText(o, j["text"]);
+    if (j.contains("text")) ReadText(engine, o, j["text"]);
     if (j.contains("button")) {
       const json& b = j["button"];
       if (!b.is_object()) Fail("\"button\" must be an object");

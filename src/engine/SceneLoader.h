@@ -27,9 +27,12 @@ class Scene;
 //     "image":  { "picture": "images/x.svg", "color": "#rrggbb[aa]", "fill": 1.0,
 //                 "fillMethod": "horizontal|vertical|radial", "fillFromEnd": false,
 //                 "raycast": true, "corner": 0 },
-//     "text":   { "value": "...", "size": 40, "color": "#000000", "align": "left|center|right",
+//     "text":   { "value": "..." | "entry": "retryText", "size": 40, "color": "#000000", "align":
+//     "left|center|right",
 //                 "valign": "top|middle|bottom", "wrap": true, "shrink": false, "bold": false,
 //                 "font": "", "outline": "#rrggbbaa", "outlineWidth": 2 },
+//                                       "entry" names a catalogue entry stem: the label shows the
+//                                       game's text source for it and follows language changes
 //     "button": { "onClick": CALLS, "keys": ["Left", "F"], "interactable": true },
 //     "slider": { "value": 0.5, "onValueChanged": CALLS },
 //     "scrollSnap": { "onPanelChanged": CALLS, "spacing": 0 },

@@ -36,6 +36,9 @@ class Text : public Component {
   std::string font;           // "" is the game's proportional face; "mono" the monospaced one
   Color outline{0, 0, 0, 0};  // alpha 0: no outline
   float outlineWidth = 0;
+  // The catalogue entry stem that fills this label ("retryText"); Engine::RefreshTexts fills it again
+  // after a language change. "" when code or the scene file sets the text.
+  std::string entry;
 };
 
 enum class FillMethod { HORIZONTAL, VERTICAL, RADIAL };

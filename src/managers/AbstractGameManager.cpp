@@ -9,11 +9,6 @@
 
 namespace zolvani {
 
-namespace {
-constexpr float POPUP_RISE = 70.0f;
-constexpr float POPUP_SECONDS = 0.6f;
-}  // namespace
-
 std::unique_ptr<QuizMaker> AbstractGameManager::ChoiceQuizMaker() const {
   return std::make_unique<QuizMakerChemicalQuiz>(SettingsData::Entity().selectedQuizType);
 }
@@ -21,7 +16,8 @@ std::unique_ptr<QuizMaker> AbstractGameManager::ChoiceQuizMaker() const {
 void AbstractGameManager::UpdateCurrentCombo(int addValue) {
   currentComboValue += addValue;
   if (addValue > 0 && currentComboValue >= COMBO_POPUP_FROM) {
-    if (currentCombo) currentCombo->text = std::to_string(currentComboValue) + " Combo!";
+    if (auto* label = currentCombo ? currentCombo->GetComponent<engine::Text>() : nullptr)
+      label->text = std::to_string(currentComboValue) + " Combo!";
     if (currentComboMove) currentComboMove->Restart();
   }
 }
@@ -57,34 +53,6 @@ void AbstractGameManager::AddAnswerCounts(int quizType, int count) {
   prefs.SetInt(daily, prefs.GetInt(daily, 0) + count);
   prefs.SetInt(total, prefs.GetInt(total, 0) + count);
   prefs.Save();
-}
-
-engine::TweenPtr AbstractGameManager::BuildPopup(engine::Object& label, engine::Object& owner,
-                                                 std::function<void()> before) {
-  auto& tweens = engine::Engine::Get().GetTweens();
-  engine::Handle target = label.GetHandle();
-  auto sequence = tweens.Sequence();
-  if (before) sequence->AppendCallback(std::move(before));
-  sequence->AppendCallback([target] {
-    if (target) target->SetLocalScale({1, 1, 1});
-  });
-  sequence->Append(tweens.LocalMoveBy(label, {0, POPUP_RISE, 0}, POPUP_SECONDS));
-  sequence->AppendCallback([target] {
-    if (target) target->SetLocalScale({0, 0, 0});
-  });
-  sequence->Append(tweens.LocalMoveBy(label, {0, -POPUP_RISE, 0}, 0));
-  sequence->Pause();
-  sequence->SetAutoKill(false);
-  sequence->SetLink(owner);
-  label.SetLocalScale({0, 0, 0});
-  return sequence;
-}
-
-void AbstractGameManager::BuildComboPopup() {
-  engine::Object* label = engine::Engine::Get().Find("CurrentCombo");
-  if (!label) return;
-  currentCombo = label->GetComponent<engine::Text>();
-  currentComboMove = BuildPopup(*label, GetObject());
 }
 
 }  // namespace zolvani

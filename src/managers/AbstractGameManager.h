@@ -2,8 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "managers/AbstractManager.h"
+#include "engine/Object.h"
 #include "engine/Tween.h"
+#include "managers/AbstractManager.h"
 
 namespace engine {
 class Object;
@@ -38,17 +39,11 @@ class AbstractGameManager : public AbstractManager {
   static void AddAnswerCounts(int quizType, int count);
 
   int currentComboValue = 0;
-  engine::Text* currentCombo = nullptr;
+  // The combo popup's label object and its animation, set by the derived manager when its scene starts.
+  engine::Handle currentCombo;
   engine::TweenPtr currentComboMove;
   int maxComboValue = 0;
   GAME_STATUS gameStatus = GAME_STATUS::INIT;
-
- protected:
-  // Builds the popup on the label of `label`: shown at full size, floats 70 up over 0.6 s, hidden
-  // and put back; paused, kept after completing, dying with `owner`. The label starts hidden.
-  static engine::TweenPtr BuildPopup(engine::Object& label, engine::Object& owner,
-                                     std::function<void()> before = {});
-  void BuildComboPopup();
 };
 
 }  // namespace zolvani

@@ -4,12 +4,25 @@
 
 namespace zolvani {
 
-void AbstractManager::MoveScene(const std::string& sceneName) {
-  auto& tweens = engine::Engine::Get().GetTweens();
-  auto sequence = tweens.Sequence();
+bool AbstractManager::MoveScene(const std::string& sceneName, std::function<void()> onFailed) {
+  auto& eng = engine::Engine::Get();
+  if (!eng.GetResources().FindTemplate("scenes/" + sceneName)) {
+    eng.GetDevice().LogError("scene \"" + sceneName + "\" not found (scenes/" + sceneName + ".json)");
+    StopFlash();
+    if (onFailed) onFailed();
+    return false;
+  }
+  auto sequence = eng.GetTweens().Sequence();
   sequence->AppendInterval(MOVE_SCENE_DELAY);
-  sequence->AppendCallback([sceneName] { engine::Engine::Get().LoadScene(sceneName); });
+  sequence->AppendCallback([this, sceneName, onFailed = std::move(onFailed)] {
+    // The engine logs why a scene does not load; this scene then stays, and so does its manager.
+    if (engine::Engine::Get().LoadScene(sceneName)) return;
+    StopFlash();
+    if (onFailed) onFailed();
+  });
+  sequence->SetLink(GetObject());
   sequence->Play();
+  return true;
 }
 
 void AbstractManager::FlashObject(engine::Object& object) {
@@ -28,6 +41,15 @@ void AbstractManager::FlashObject(engine::Object& object) {
   sequence->SetAutoKill(false);
   sequence->SetLink(object);
   sequence->Restart();
+  flashing = target;
+  flashSequence = sequence;
+}
+
+void AbstractManager::StopFlash() {
+  if (flashSequence) flashSequence->Kill();
+  flashSequence.reset();
+  if (engine::Object* o = flashing.Get()) o->SetLocalScale({1, 1, 1});
+  flashing = engine::Handle();
 }
 
 }  // namespace zolvani

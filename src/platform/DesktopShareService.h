@@ -2,21 +2,24 @@
 #include <functional>
 #include <string>
 
+#include "engine/Object.h"
 #include "engine/Share.h"
 
 namespace platform {
 
-// Sharing on a desktop: the text goes to the clipboard and a short notice says so and where the
-// picture was saved, for the player to attach it themselves.
+// Sharing on a desktop: the text goes to the clipboard and a short notice (the template
+// Prefabs/ShareNotice, its text from text/platform) says so and where the picture was saved, for the
+// player to attach it themselves.
 class DesktopShareService : public engine::ShareService {
  public:
   static constexpr float NOTICE_SECONDS = 4.0f;
+  static constexpr const char* TEMPLATE = "Prefabs/ShareNotice";
   explicit DesktopShareService(std::function<bool()> japanese = {}) : japanese(std::move(japanese)) {}
   void Share(const std::string& text, const std::string& url, const std::string& imagePath) override;
-  static std::string NoticeText(const std::string& imagePath, bool japanese);
 
  private:
   std::function<bool()> japanese;
+  engine::Handle notice;  // the one on show, if any
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
+#include "platform/PlatformTexts.h"
 
 namespace platform {
 
@@ -91,47 +92,26 @@ struct AdState {
   }
 };
 
-const char* const FACTS[][2] = {
-    {"Water, H₂O, is two hydrogen atoms joined to one oxygen atom.",
-     "水 H₂O は、水素原子2つと酸素原子1つでできてるんやで。"},
-    {"Helium is the second lightest element. It keeps party balloons up.",
-     "ヘリウムは2番目に軽い元素。風船が浮くのはこのおかげや。"},
-    {"Table salt is sodium chloride, NaCl.", "食塩は塩化ナトリウム NaCl やで。"},
-    {"Iron's symbol Fe comes from its Latin name, ferrum.",
-     "鉄の元素記号 Fe は、ラテン語の ferrum から来てるんやで。"},
-    {"Silver, Ag, conducts electricity better than any other metal.",
-     "銀 Ag は、金属の中でいちばん電気を通すんやで。"},
-};
-
 bool Japanese(const HouseAds::Options& o) {
   return o.japanese && o.japanese();
 }
 
-engine::Object& UiObject(const std::string& name, engine::Object* parent, engine::Anchor anchor,
-                         engine::Vec2 pos, engine::Vec2 size) {
+// One advert's objects, made from its template with their texts filled; nullptr (logged) when the
+// template is missing or bad.
+engine::Object* Build(const char* templatePath, bool japanese, size_t turn = 0) {
   auto& eng = engine::Engine::Get();
-  engine::Object& o = eng.CreateObject(name, parent);
-  o.MakeUi(engine::RectTransform{anchor, size});
-  o.SetLocalPosition({pos.x, pos.y, 0});
-  return o;
+  engine::Object* root = eng.Instantiate(templatePath, {0, 0, 0});
+  if (root) PlatformTexts::Load().Fill(*root, japanese, turn);
+  return root;
 }
 
-engine::Image& AddImage(engine::Object& o, const std::string& picture, engine::Color color = {}) {
-  auto& image = engine::Engine::Get().AddComponent<engine::Image>(o);
-  image.picture = picture;
-  image.color = color;
-  return image;
-}
-
-engine::Text& AddText(engine::Object& o, const std::string& text, float size, engine::Color color,
-                      bool bold = false) {
-  auto& label = engine::Engine::Get().AddComponent<engine::Text>(o);
-  label.text = text;
-  label.fontSize = size;
-  label.color = color;
-  label.bold = bold;
-  label.shrinkToFit = true;
-  return label;
+// The first button at or below `root`: the card's close button.
+engine::Object* FirstButton(engine::Object& root) {
+  engine::Object* found = nullptr;
+  root.Visit([&](engine::Object& o) {
+    if (!found && o.GetComponent<engine::Button>()) found = &o;
+  });
+  return found;
 }
 
 // Sits on an advert's (always shown) object and reveals its content once the load is done.
@@ -149,10 +129,9 @@ class HouseAdView : public engine::Component {
   engine::Handle content;
 };
 
-const engine::Color NAVY{46, 63, 115, 255};
-
 class HouseBanner : public engine::BannerView {
  public:
+  static constexpr const char* TEMPLATE = "Prefabs/HouseAdBanner";
   HouseBanner(std::shared_ptr<HouseAds::Worker> worker, HouseAds::Options options, engine::AdSize size,
               engine::AdPosition position)
       : worker(std::move(worker)), options(std::move(options)), size(size), position(position) {}
@@ -163,24 +142,21 @@ class HouseBanner : public engine::BannerView {
   }
   void LoadAd(const engine::AdRequest&) override {
     if (view || state->destroyed) return;
+    engine::Object* root = Build(TEMPLATE, Japanese(options));
+    engine::Object* content = root && !root->Children().empty() ? root->Children().front().get() : nullptr;
+    if (!content) {
+      if (root) engine::Engine::Get().Destroy(*root);
+      Fail("the banner template " + std::string(TEMPLATE) + " cannot be shown");
+      return;
+    }
+    // The network decides where a banner goes and how big it is; the template, what is on it.
     const bool top = position == engine::AdPosition::TOP;
     const engine::Vec2 wh{static_cast<float>(size.width), static_cast<float>(size.height)};
-    engine::Object& root =
-        UiObject("HouseAdBanner", nullptr, top ? engine::Anchor::TOP : engine::Anchor::BOTTOM,
-                 {0, top ? -wh.y / 2 : wh.y / 2}, wh);
-    engine::Object& content =
-        UiObject("HouseAdBannerContent", &root, engine::Anchor::STRETCH, {0, 0}, {0, 0});
-    AddImage(content, "images/ad_banner.svg");
-    const bool jp = Japanese(options);
-    engine::Object& text =
-        UiObject("HouseAdBannerText", &content, engine::Anchor::CENTER, {40, 2}, {520, wh.y - 24});
-    AddText(text, jp ? "ゾルヴァニで元素をおぼえよう！" : "Learn the elements with Zolvani!", 30, NAVY, true);
-    engine::Object& badge =
-        UiObject("HouseAdBannerBadge", &content, engine::Anchor::TOP_RIGHT, {-45, -21}, {70, 26});
-    AddText(badge, "AD", 18, NAVY, true);
-    content.SetActive(false);
-    engine::Engine::Get().AddComponent<HouseAdView>(root, state, content.GetHandle());
-    view = root.GetHandle();
+    root->MakeUi(engine::RectTransform{top ? engine::Anchor::TOP : engine::Anchor::BOTTOM, wh});
+    root->SetLocalPosition({0, top ? -wh.y / 2 : wh.y / 2, 0});
+    content->SetActive(false);
+    engine::Engine::Get().AddComponent<HouseAdView>(*root, state, content->GetHandle());
+    view = root->GetHandle();
     auto s = state;
     worker->Post(options.loadSeconds, [s] {
       s->loaded = true;
@@ -196,6 +172,15 @@ class HouseBanner : public engine::BannerView {
   }
 
  private:
+  void Fail(const std::string& why) {
+    auto s = state;
+    worker->Post(0, [s, why] {
+      s->Raise([&why](engine::AdEvents& e) {
+        if (e.onAdFailedToLoad) e.onAdFailedToLoad(why);
+      });
+    });
+  }
+
   std::shared_ptr<HouseAds::Worker> worker;
   HouseAds::Options options;
   engine::AdSize size;
@@ -204,12 +189,12 @@ class HouseBanner : public engine::BannerView {
   engine::Handle view;
 };
 
-std::atomic<size_t> nextFact{0};
-
 class HouseInterstitial : public engine::InterstitialAd {
  public:
-  HouseInterstitial(std::shared_ptr<HouseAds::Worker> worker, HouseAds::Options options)
-      : worker(std::move(worker)), options(std::move(options)) {}
+  static constexpr const char* TEMPLATE = "Prefabs/HouseAdInterstitial";
+  HouseInterstitial(std::shared_ptr<HouseAds::Worker> worker, HouseAds::Options options,
+                    std::shared_ptr<HouseAds::Cards> cards)
+      : worker(std::move(worker)), options(std::move(options)), cards(std::move(cards)) {}
   ~HouseInterstitial() override { Destroy(); }
   void SetEvents(engine::AdEvents events) override {
     std::lock_guard lock(state->mutex);
@@ -230,7 +215,7 @@ class HouseInterstitial : public engine::InterstitialAd {
   }
   bool Show() override {
     if (!IsLoaded() || card) return false;
-    BuildCard();
+    if (!BuildCard()) return false;
     auto s = state;
     worker->Post(0, [s] {
       s->Raise([](engine::AdEvents& e) {
@@ -246,27 +231,21 @@ class HouseInterstitial : public engine::InterstitialAd {
   }
 
  private:
-  void BuildCard() {
-    const bool jp = Japanese(options);
-    engine::Object& root = UiObject("HouseAdInterstitial", nullptr, engine::Anchor::STRETCH, {0, 0}, {0, 0});
-    AddImage(root, "", {11, 22, 51, 200});  // also keeps taps off the screen below
-    engine::Object& panel = UiObject("HouseAdCard", &root, engine::Anchor::CENTER, {0, -20}, {640, 900});
-    AddImage(panel, "images/ad_card.svg");
-    engine::Object& head = UiObject("HouseAdHeadline", &panel, engine::Anchor::CENTER, {0, 40}, {540, 80});
-    AddText(head, jp ? "豆知識やで！" : "Did you know?", 48, NAVY, true);
-    engine::Object& fact = UiObject("HouseAdFact", &panel, engine::Anchor::CENTER, {0, -130}, {540, 240});
-    const size_t index = nextFact++ % HouseAds::FactCount();
-    AddText(fact, HouseAds::Fact(index, jp), 38, NAVY);
-    engine::Object& footer = UiObject("HouseAdFooter", &panel, engine::Anchor::CENTER, {0, -360}, {540, 50});
-    AddText(footer, jp ? "ゾルヴァニのおしらせ" : "A message from Zolvani", 24, {74, 106, 168, 255});
-    engine::Object& close = UiObject("HouseAdClose", &panel, engine::Anchor::TOP_RIGHT, {-30, -30}, {80, 80});
-    AddImage(close, "images/button_close.svg");
-    auto& button = engine::Engine::Get().AddComponent<engine::Button>(close);
-    button.keys = {"Escape", "Return", "Space"};
+  bool BuildCard() {
+    engine::Object* root = Build(TEMPLATE, Japanese(options), cards->shown++);
+    engine::Object* close = root ? FirstButton(*root) : nullptr;
+    if (!close) {
+      // Without a way to close it the card would trap the player: show nothing instead.
+      if (root) {
+        engine::Engine::Get().GetDevice().LogError(std::string(TEMPLATE) + " has no close button");
+        engine::Engine::Get().Destroy(*root);
+      }
+      return false;
+    }
     auto s = state;
     auto w = worker;
-    engine::Handle self = root.GetHandle();
-    button.onClickListener = [s, w, self] {
+    engine::Handle self = root->GetHandle();
+    close->GetComponent<engine::Button>()->onClickListener = [s, w, self] {
       if (!self) return;
       engine::Engine::Get().Destroy(*self);
       w->Post(0, [s] {
@@ -275,11 +254,14 @@ class HouseInterstitial : public engine::InterstitialAd {
         });
       });
     };
-    card = root.GetHandle();
+    card = self;
+    cards->close = close->GetHandle();
+    return true;
   }
 
   std::shared_ptr<HouseAds::Worker> worker;
   HouseAds::Options options;
+  std::shared_ptr<HouseAds::Cards> cards;
   std::shared_ptr<AdState> state = std::make_shared<AdState>();
   engine::Handle card;
 };
@@ -287,7 +269,8 @@ class HouseInterstitial : public engine::InterstitialAd {
 }  // namespace
 
 HouseAds::HouseAds() : HouseAds(Options{}) {}
-HouseAds::HouseAds(Options o) : options(std::move(o)), worker(std::make_shared<Worker>()) {}
+HouseAds::HouseAds(Options o)
+    : options(std::move(o)), worker(std::make_shared<Worker>()), cards(std::make_shared<Cards>()) {}
 HouseAds::~HouseAds() = default;
 
 void HouseAds::Initialize(std::function<void()> done) {
@@ -305,19 +288,16 @@ std::unique_ptr<engine::BannerView> HouseAds::CreateBanner(const std::string&, e
 }
 
 std::unique_ptr<engine::InterstitialAd> HouseAds::CreateInterstitial(const std::string&) {
-  return std::make_unique<HouseInterstitial>(worker, options);
+  return std::make_unique<HouseInterstitial>(worker, options, cards);
 }
 
 std::thread::id HouseAds::WorkerThread() const {
   return worker->Id();
 }
 
-const char* HouseAds::Fact(size_t index, bool japanese) {
-  return FACTS[index % FactCount()][japanese ? 1 : 0];
-}
-
-size_t HouseAds::FactCount() {
-  return sizeof FACTS / sizeof FACTS[0];
+engine::Object* HouseAds::ShownCloseControl() {
+  engine::Object* close = cards->close.Get();
+  return close && !close->Destroyed() && close->ActiveInHierarchy() ? close : nullptr;
 }
 
 }  // namespace platform

@@ -5,12 +5,14 @@
 #include <thread>
 
 #include "engine/Ads.h"
+#include "engine/Object.h"
 
 namespace platform {
 
 // The desktop's ad network: "house" adverts of our own. A banner across the top and a full-screen
-// card with a chemistry fact and a close button, drawn as ordinary scene objects. As with a real
-// network, loading takes a moment and every event is raised on a worker thread of its own.
+// card with a chemistry fact and a close button, built from the templates Prefabs/HouseAdBanner and
+// Prefabs/HouseAdInterstitial with the texts of text/platform (the facts taken in turn). As with a
+// real network, loading takes a moment and every event is raised on a worker thread of its own.
 class HouseAds : public engine::AdNetwork {
  public:
   struct Options {
@@ -18,6 +20,11 @@ class HouseAds : public engine::AdNetwork {
     std::function<bool()> japanese;  // the language of the adverts' texts; English when empty
   };
   class Worker;
+  // What the network's cards share, on the main thread: how many were shown, the last one's close.
+  struct Cards {
+    size_t shown = 0;
+    engine::Handle close;
+  };
 
   HouseAds();
   explicit HouseAds(Options options);
@@ -29,14 +36,14 @@ class HouseAds : public engine::AdNetwork {
                                                    engine::AdPosition position) override;
   std::unique_ptr<engine::InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
 
+  engine::Object* ShownCloseControl() override;
+
   std::thread::id WorkerThread() const;
-  // The fact shown on the next card, in English and Japanese.
-  static const char* Fact(size_t index, bool japanese);
-  static size_t FactCount();
 
  private:
   Options options;
   std::shared_ptr<Worker> worker;
+  std::shared_ptr<Cards> cards;
 };
 
 }  // namespace platform

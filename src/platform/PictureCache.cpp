@@ -99,13 +99,22 @@ PictureCache::Source& PictureCache::SourceOf(const std::string& path) {
   std::ifstream in(*file, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
+  if (!in || buffer.str().empty()) {
+    // SDL makes no reader for zero bytes, and a null reader must never reach SDL_image.
+    if (log) log("cannot read picture " + *file + ": the file is empty or unreadable");
+    return s;
+  }
   s.svg = EndsWith(*file, ".svg");
   s.bytes = s.svg ? NormaliseGradients(buffer.str()) : buffer.str();
   SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+  if (!rw) {
+    if (log) log("cannot read picture " + *file + ": " + SDL_GetError());
+    return s;
+  }
   // Rasterising at the natural size gives the picture's own aspect, which the sized loads keep.
   SurfacePtr probe(s.svg ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0), SDL_FreeSurface);
   SDL_RWclose(rw);
-  if (!probe) {
+  if (!probe || probe->w <= 0 || probe->h <= 0) {
     if (log) log("cannot read picture " + *file + ": " + IMG_GetError());
     return s;
   }
@@ -124,6 +133,7 @@ SDL_Texture* PictureCache::Rasterise(Source& s, int w, int h) {
   int rw = std::max(1, static_cast<int>(std::ceil(static_cast<float>(s.naturalW) * scale - 0.01f)));
   int rh = std::max(1, static_cast<int>(std::ceil(static_cast<float>(s.naturalH) * scale - 0.01f)));
   SDL_RWops* rwops = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+  if (!rwops) return nullptr;
   SurfacePtr surface(IMG_LoadSizedSVG_RW(rwops, rw, rh), SDL_FreeSurface);
   SDL_RWclose(rwops);
   if (!surface) return nullptr;

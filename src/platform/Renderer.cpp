@@ -21,6 +21,8 @@ constexpr engine::Color SLIDER_FILL{91, 156, 240, 255};
 constexpr engine::Color SLIDER_KNOB{255, 255, 255, 255};
 constexpr engine::Color SLIDER_KNOB_EDGE{46, 63, 115, 255};
 constexpr float PI = 3.14159265358979f;
+// Design pixels between a button's edge and the text on it.
+constexpr float BUTTON_MARGIN = 14;
 
 Uint8 Shade(Uint8 c, float k) {
   return static_cast<Uint8>(std::clamp(std::lround(c * k), 0L, 255L));
@@ -88,6 +90,10 @@ void Renderer::DrawObject(const engine::Object& o, State s) {
     s.shade *= PRESSED_SHADE;
   }
   box = {box.x * s.a + s.bx, box.y * s.a + s.by, box.w * s.a, box.h * s.a};
+  if (button) {
+    s.onButton = true;
+    s.button = box;
+  }
   ApplyClip(s);
 
   if (auto* image = o.GetComponent<engine::Image>()) DrawImage(*image, box, s);
@@ -216,17 +222,29 @@ void Renderer::DrawSlider(const engine::Slider& slider, const Viewport::Box& box
           SLIDER_KNOB, knob * 0.5f - edge, s);
 }
 
-void Renderer::DrawText(const engine::Text& text, const Viewport::Box& box, const State& s) {
+void Renderer::DrawText(const engine::Text& text, const Viewport::Box& boxIn, const State& s) {
   if (text.color.a == 0) return;
   // A label's scale scales its letters too (popups grow, and shrink to nothing to hide).
   const float own = std::fabs(text.GetObject().LossyScale().y);
+  Viewport::Box box = boxIn;
+  if (s.onButton) {
+    // Text on a button keeps a margin inside it, whatever its own box says.
+    float m = BUTTON_MARGIN * view.Scale() * s.a * own;
+    float x0 = std::max(box.x, s.button.x + m), x1 = std::min(box.x + box.w, s.button.x + s.button.w - m);
+    float y0 = std::max(box.y, s.button.y + m * 0.5f);
+    float y1 = std::min(box.y + box.h, s.button.y + s.button.h - m * 0.5f);
+    if (x1 > x0 && y1 > y0) box = {x0, y0, x1 - x0, y1 - y0};
+  }
   if (own <= 0 || box.w <= 0 || box.h <= 0) return;
-  TextRenderer::Placed p = texts.Render(text, box.w, box.h, view.Scale() * s.a * own);
+  // Rendered at a step of its own scale and scaled when drawn, so an animated scale does not make
+  // a new image every frame.
+  const float level = TextRenderer::Level(own), k = own / level;
+  TextRenderer::Placed p = texts.Render(text, box.w / k, box.h / k, view.Scale() * s.a * level);
   if (!p.texture) return;
-  Uint8 k = Shade(255, s.shade);
-  SDL_SetTextureColorMod(p.texture, k, k, k);
+  Uint8 shade = Shade(255, s.shade);
+  SDL_SetTextureColorMod(p.texture, shade, shade, shade);
   SDL_SetTextureAlphaMod(p.texture, text.color.a);
-  SDL_FRect dst{box.x + p.x, box.y + p.y, static_cast<float>(p.w), static_cast<float>(p.h)};
+  SDL_FRect dst{box.x + p.x * k, box.y + p.y * k, static_cast<float>(p.w) * k, static_cast<float>(p.h) * k};
   SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
 }
 

@@ -48,6 +48,9 @@ class Renderer {
     float shade = 1;  // multiplies the colours (a pressed button darkens)
     bool clipped = false;
     float cx = 0, cy = 0, cw = 0, ch = 0;  // clip rectangle, window pixels
+    // The nearest button at or above the object, window pixels: labels on it keep off its edges.
+    bool onButton = false;
+    Viewport::Box button{};
   };
   void DrawObject(const engine::Object& object, State state);
   void DrawImage(const engine::Image& image, const Viewport::Box& box, const State& s);

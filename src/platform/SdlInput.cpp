@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace platform {
 
 std::string SdlInput::KeyName(int key) {
@@ -37,6 +39,55 @@ std::string SdlInput::KeyName(int key) {
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
   if (key == SDLK_KP_0) return "0";
   return "";
+}
+
+std::string SdlInput::PadButtonName(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "PadA";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "PadB";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "PadX";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "PadY";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "PadStart";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "PadBack";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "PadL";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "PadR";
+    // The d-pad is the arrow keys: it moves the focus, and answers in the stage as they do.
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "Down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "Right";
+    default:
+      return "";
+  }
+}
+
+void SdlInput::StickAxis(int axis, int value, std::vector<engine::InputEvent>& out) {
+  int index = axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : axis == SDL_CONTROLLER_AXIS_LEFTY ? 1 : -1;
+  if (index < 0) return;
+  // A push past the outer mark is one step; the stick must come back inside the inner mark before
+  // it steps again, so a stick resting near the edge does not chatter.
+  int& state = stick[index];
+  int now = value > STICK_PUSH ? 1 : value < -STICK_PUSH ? -1 : state;
+  if (std::abs(value) < STICK_RELEASE) now = 0;
+  if (now == state) return;
+  state = now;
+  if (now == 0) return;
+  if (index == 0)
+    out.push_back(engine::InputEvent::KeyDown(now > 0 ? "Right" : "Left"));
+  else
+    out.push_back(engine::InputEvent::KeyDown(now > 0 ? "Down" : "Up"));
 }
 
 void SdlInput::UpdatePause(std::vector<engine::InputEvent>& out) {
@@ -97,6 +148,12 @@ void SdlInput::Translate(const SDL_Event& e, const Viewport& view, std::vector<e
       out.push_back(ev);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      int turn = e.wheel.y != 0 ? e.wheel.y : -e.wheel.x;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+      if (turn != 0) out.push_back(engine::InputEvent::KeyDown(turn > 0 ? "WheelUp" : "WheelDown"));
+      break;
+    }
     case SDL_KEYDOWN: {
       std::string name = KeyName(e.key.keysym.sym);
       if (name.empty()) break;
@@ -106,6 +163,17 @@ void SdlInput::Translate(const SDL_Event& e, const Viewport& view, std::vector<e
       out.push_back(engine::InputEvent::KeyDown(name, (e.key.keysym.mod & KMOD_SHIFT) != 0));
       break;
     }
+    case SDL_CONTROLLERBUTTONDOWN: {
+      std::string name = PadButtonName(e.cbutton.button);
+      if (!name.empty()) out.push_back(engine::InputEvent::KeyDown(name));
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      StickAxis(e.caxis.axis, e.caxis.value, out);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      stick[0] = stick[1] = 0;
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:

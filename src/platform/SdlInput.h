@@ -21,6 +21,9 @@ class SdlInput {
   void SetMultiTouch(bool on) { multiTouch = on; }
   // The engine's name for a key ("Left", "Return", "A", "7"), or "" for keys the game has no use for.
   static std::string KeyName(int sdlKeycode);
+  // The engine's name for a game controller button: "PadA", "PadB", "PadX", "PadY", "PadStart",
+  // "PadBack", "PadL", "PadR", and the d-pad as the arrow keys; "" for the others.
+  static std::string PadButtonName(int sdlControllerButton);
 
  private:
   bool multiTouch = false;
@@ -28,6 +31,9 @@ class SdlInput {
   bool hasFinger = false;
   int64_t finger = 0;
   bool focusLost = false, minimised = false, paused = false;
+  static constexpr int STICK_PUSH = 16000, STICK_RELEASE = 8000;
+  int stick[2] = {0, 0};  // the left stick's x and y: -1, 0 or 1
+  void StickAxis(int axis, int value, std::vector<engine::InputEvent>& out);
   void UpdatePause(std::vector<engine::InputEvent>& out);
 };
 

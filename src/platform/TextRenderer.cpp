@@ -60,22 +60,43 @@ void BlendOver(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
 
 struct Layout {
   std::vector<std::string> lines;
+  std::vector<int> widths;
   int maxWidth = 0;
   int lineSkip = 0;
+  // From the top of the first line to the bottom of the lowest glyph: descenders reach below the
+  // font's line height, so the last line's own height counts, not the line spacing.
+  int inkHeight = 0;
 };
 
-Layout LayOut(TTF_Font* font, const engine::Text& t, int boxW) {
+Layout LayOut(TTF_Font* font, const std::string& text, int boxW, bool wrap) {
   Layout l;
   auto measure = [font](const std::string& s) {
     int w = 0, h = 0;
     if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
     return w;
   };
-  l.lines = TextLayout::Lines(t.text, boxW, t.wrap, measure);
-  for (auto& line : l.lines) l.maxWidth = std::max(l.maxWidth, measure(line));
+  l.lines = TextLayout::Lines(text, boxW, wrap, measure);
   l.lineSkip = TTF_FontLineSkip(font);
+  const int fontHeight = TTF_FontHeight(font);
+  for (size_t i = 0; i < l.lines.size(); ++i) {
+    int w = 0, h = fontHeight;
+    if (!l.lines[i].empty()) TTF_SizeUTF8(font, l.lines[i].c_str(), &w, &h);
+    l.widths.push_back(w);
+    l.maxWidth = std::max(l.maxWidth, w);
+    l.inkHeight = std::max(l.inkHeight, static_cast<int>(i) * l.lineSkip + std::max(h, fontHeight));
+  }
   return l;
 }
+
+bool Fits(const Layout& l, int boxW, int boxH) {
+  return l.maxWidth <= boxW && l.inkHeight <= boxH;
+}
+
+// A short label (an answer) reads best on one line, a little smaller, rather than broken in two:
+// it stays on one line when that costs no more than this much of its size.
+constexpr double ONE_LINE_FLOOR = 0.7;
+// A clear pixel round every text image, so that linear filtering never smears a cut edge.
+constexpr int PAD = 1;
 
 std::string Key(const engine::Text& t, int boxW, int boxH, int px, int outline) {
   auto hex = [](engine::Color c) {
@@ -98,7 +119,8 @@ void TextRenderer::Entry::Free::operator()(SDL_Texture* t) const {
   if (t) SDL_DestroyTexture(t);
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* r, FontLibrary& f) : renderer(r), fonts(f) {}
+TextRenderer::TextRenderer(SDL_Renderer* r, FontLibrary& f, size_t budgetBytes)
+    : renderer(r), fonts(f), budget(budgetBytes) {}
 TextRenderer::~TextRenderer() = default;
 
 TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, float boxHf, float scale) {
@@ -119,78 +141,97 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
 
   TTF_Font* font = fonts.Get(t.font, px, t.bold);
   if (!font) return none;
-  Layout layout = LayOut(font, t, boxW);
-  if (t.shrinkToFit) {
-    auto fits = [&](const Layout& l) {
-      return l.maxWidth <= boxW && static_cast<int>(l.lines.size()) * l.lineSkip <= boxH;
-    };
-    if (!fits(layout)) {
-      // A long speech costs a few milliseconds per layout, so guess the size from the area the text
-      // takes at full size, then step from the guess to the largest size that fits.
-      auto widthOf = [](TTF_Font* f, const std::string& line) {
-        int w = 0, h = 0;
-        if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &w, &h);
-        return w;
-      };
-      double area = 0;
-      for (auto& line : layout.lines) area += static_cast<double>(widthOf(font, line)) * layout.lineSkip;
-      double guess = px * std::sqrt(0.85 * boxW * boxH / std::max(area, 1.0));
-      double hardLines = 1 + static_cast<double>(std::count(t.text.begin(), t.text.end(), '\n'));
-      guess = std::min(guess, static_cast<double>(px) * boxH / (hardLines * layout.lineSkip));
-      if (!t.wrap) guess = std::min(guess, static_cast<double>(px) * boxW / std::max(layout.maxWidth, 1));
-      int minimum = std::max(1, static_cast<int>(std::lround(4 * scale)));
-      int size = std::clamp(static_cast<int>(guess), minimum, px - 1);
-      auto fitsAt = [&](int candidate, Layout& out) {
-        TTF_Font* f = fonts.Get(t.font, candidate, t.bold);
-        if (!f) return false;
-        out = LayOut(f, t, boxW);
-        return fits(out);
-      };
-      Layout trial;
-      if (fitsAt(size, trial)) {
+  Layout layout = LayOut(font, t.text, boxW, t.wrap);
+  auto fitsAt = [&](int candidate, bool wrap, Layout& out) {
+    TTF_Font* f = fonts.Get(t.font, candidate, t.bold);
+    if (!f) return false;
+    out = LayOut(f, t.text, boxW, wrap);
+    return Fits(out, boxW, boxH);
+  };
+  int size = px;
+  Layout trial;
+  if (t.shrinkToFit && t.wrap && layout.lines.size() > 1 && t.text.find('\n') == std::string::npos) {
+    // One line, if it stays large enough.
+    Layout single = LayOut(font, t.text, boxW, false);
+    double guess = std::min(static_cast<double>(px) * boxW / std::max(single.maxWidth, 1),
+                            static_cast<double>(px) * boxH / std::max(single.inkHeight, 1));
+    int candidate = std::min(px, static_cast<int>(guess));
+    for (int tries = 0; tries < 4 && candidate >= ONE_LINE_FLOOR * px; ++tries, --candidate)
+      if (fitsAt(candidate, false, trial)) {
+        size = candidate;
         layout = trial;
-        const int limit = std::min(px - 1, size + 6);
-        for (int up = size + 1; up <= limit && fitsAt(up, trial); ++up) {
-          size = up;
-          layout = trial;
-        }
-      } else {
-        while (size > minimum) {
-          size = std::max(minimum, size - std::max(1, size / 16));
-          if (fitsAt(size, trial)) break;
-        }
+        break;
+      }
+  }
+  if (t.shrinkToFit && !Fits(layout, boxW, boxH)) {
+    const int minimum = std::max(1, static_cast<int>(std::lround(4 * scale)));
+    // A long speech costs a few milliseconds per layout, so guess the size from the area the text
+    // takes at full size, then step from the guess to the largest size that fits.
+    double area = 0;
+    for (int w : layout.widths) area += static_cast<double>(w) * layout.lineSkip;
+    double guess = px * std::sqrt(0.85 * boxW * boxH / std::max(area, 1.0));
+    double hardLines = 1 + static_cast<double>(std::count(t.text.begin(), t.text.end(), '\n'));
+    guess = std::min(guess, static_cast<double>(px) * boxH / (hardLines * layout.lineSkip + 2));
+    if (!t.wrap) guess = std::min(guess, static_cast<double>(px) * boxW / std::max(layout.maxWidth, 1));
+    size = std::clamp(static_cast<int>(guess), minimum, px - 1);
+    if (fitsAt(size, t.wrap, trial)) {
+      layout = trial;
+      const int limit = std::min(px - 1, size + 6);
+      for (int up = size + 1; up <= limit && fitsAt(up, t.wrap, trial); ++up) {
+        size = up;
         layout = trial;
       }
-      px = size;
-      font = fonts.Get(t.font, px, t.bold);
-      if (!font) return none;
+    } else {
+      while (size > minimum) {
+        size = std::max(minimum, size - std::max(1, size / 16));
+        if (fitsAt(size, t.wrap, trial)) break;
+      }
+      layout = trial;
     }
   }
+  if (size != px) {
+    px = size;
+    font = fonts.Get(t.font, px, t.bold);
+    if (!font) return none;
+  }
 
-  int contentW = std::max(boxW, layout.maxWidth);
-  int contentH = static_cast<int>(layout.lines.size()) * layout.lineSkip;
-  auto surface = MakeSurface(contentW + 2 * outline, contentH + 2 * outline);
-  if (!surface) return none;
-  SDL_FillRect(surface.get(), nullptr, 0);
+  // Each line's glyphs (and outline) first, so that the image is made as large as they really are.
   SDL_Color fill{t.color.r, t.color.g, t.color.b, 255};
   SDL_Color edge{t.outline.r, t.outline.g, t.outline.b, t.outline.a};
+  TTF_Font* outlined = outline > 0 ? fonts.Get(t.font, px, t.bold, outline) : nullptr;
+  struct Line {
+    SurfacePtr glyphs{nullptr, SDL_FreeSurface}, edge{nullptr, SDL_FreeSurface};
+  };
+  std::vector<Line> rendered(layout.lines.size());
+  int contentW = std::max(boxW, layout.maxWidth);
+  int inkW = layout.maxWidth, inkH = layout.inkHeight;
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const std::string& line = layout.lines[i];
     if (line.empty()) continue;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, line.c_str(), &w, &h);
+    rendered[i].glyphs.reset(TTF_RenderUTF8_Blended(font, line.c_str(), fill));
+    if (outlined) rendered[i].edge.reset(TTF_RenderUTF8_Blended(outlined, line.c_str(), edge));
+    if (SDL_Surface* g = rendered[i].glyphs.get()) {
+      inkW = std::max(inkW, g->w);
+      inkH = std::max(inkH, static_cast<int>(i) * layout.lineSkip + g->h);
+    }
+    if (SDL_Surface* e = rendered[i].edge.get()) {
+      inkW = std::max(inkW, e->w - 2 * outline);
+      inkH = std::max(inkH, static_cast<int>(i) * layout.lineSkip + e->h - 2 * outline);
+    }
+  }
+  contentW = std::max(contentW, inkW);
+  auto surface = MakeSurface(contentW + 2 * outline + 2 * PAD, inkH + 2 * outline + 2 * PAD);
+  if (!surface) return none;
+  SDL_FillRect(surface.get(), nullptr, 0);
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    int w = layout.widths[i];
     int x = t.align == engine::Align::LEFT    ? 0
             : t.align == engine::Align::RIGHT ? contentW - w
                                               : (contentW - w) / 2;
     int y = static_cast<int>(i) * layout.lineSkip;
-    if (outline > 0) {
-      if (TTF_Font* outlined = fonts.Get(t.font, px, t.bold, outline)) {
-        SurfacePtr o(TTF_RenderUTF8_Blended(outlined, line.c_str(), edge), SDL_FreeSurface);
-        if (o) BlendOver(o.get(), surface.get(), x, y);
-      }
-    }
-    SurfacePtr g(TTF_RenderUTF8_Blended(font, line.c_str(), fill), SDL_FreeSurface);
-    if (g) BlendOver(g.get(), surface.get(), x + outline, y + outline);
+    if (rendered[i].edge) BlendOver(rendered[i].edge.get(), surface.get(), x + PAD, y + PAD);
+    if (rendered[i].glyphs)
+      BlendOver(rendered[i].glyphs.get(), surface.get(), x + outline + PAD, y + outline + PAD);
   }
 
   Entry entry;
@@ -208,22 +249,41 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
                : t.align == engine::Align::RIGHT ? static_cast<float>(boxW - contentW)
                                                  : static_cast<float>(boxW - contentW) * 0.5f;
   float top = t.valign == engine::VAlign::TOP      ? 0.0f
-              : t.valign == engine::VAlign::BOTTOM ? static_cast<float>(boxH - contentH)
-                                                   : static_cast<float>(boxH - contentH) * 0.5f;
-  p.x = left - static_cast<float>(outline);
-  p.y = top - static_cast<float>(outline);
+              : t.valign == engine::VAlign::BOTTOM ? static_cast<float>(boxH - inkH)
+                                                   : static_cast<float>(boxH - inkH) * 0.5f;
+  p.x = left - static_cast<float>(outline + PAD);
+  p.y = top - static_cast<float>(outline + PAD);
   entry.lastUsed = frame;
+  entry.bytes = static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4;
+  bytes += entry.bytes;
   Placed result = p;
   cache.emplace(std::move(key), std::move(entry));
   return result;
 }
 
+float TextRenderer::Level(float own) {
+  if (!(own > 0)) return 1;
+  if (std::fabs(own - 1) < 1e-3f) return 1;
+  float steps = std::ceil(std::log2(own) * 2 - 1e-3f);
+  return std::clamp(std::exp2(steps / 2), 1.0f / 8, 16.0f);
+}
+
 void TextRenderer::EndFrame() {
+  if (bytes > budget) {
+    // Oldest first, down to the budget; what this frame drew stays.
+    std::vector<std::pair<long, const std::string*>> byAge;
+    byAge.reserve(cache.size());
+    for (auto& [key, e] : cache)
+      if (e.lastUsed < frame) byAge.emplace_back(e.lastUsed, &key);
+    std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [age, key] : byAge) {
+      if (bytes <= budget) break;
+      auto it = cache.find(*key);
+      bytes -= it->second.bytes;
+      cache.erase(it);
+    }
+  }
   ++frame;
-  // Keep what was drawn in the last few seconds; a label whose text changes every frame (a
-  // counter) would otherwise pile up textures.
-  for (auto it = cache.begin(); it != cache.end();)
-    it = frame - it->second.lastUsed > 180 ? cache.erase(it) : std::next(it);
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/Widgets.h"
 
@@ -14,19 +15,24 @@ class FontLibrary;
 
 // Lays out and renders labels (engine::Text) into textures, cached by everything that changes the
 // picture: text, face, pixel size, colours, outline, box size and alignment. A label that does not
-// change costs one lookup per frame.
+// change costs one lookup per frame. The cache holds a byte budget: past it, the images drawn
+// longest ago go first (never one drawn in the current frame).
 class TextRenderer {
  public:
   struct Placed {
     SDL_Texture* texture = nullptr;
-    // Where the texture goes, relative to the box's top-left corner, in window pixels.
+    // Where the texture goes, relative to the box's top-left corner, in window pixels. The texture
+    // has a clear pixel all round and holds every glyph whole, descenders and outline included.
     float x = 0, y = 0;
     int w = 0, h = 0;
     int pixelSize = 0;  // the font size used, after shrinking to fit
     int lineCount = 0;
   };
 
-  TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
+  // Bytes of text images kept by default: the labels of a busy screen several times over.
+  static constexpr size_t DEFAULT_BUDGET = 16u << 20;
+
+  TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts, size_t budgetBytes = DEFAULT_BUDGET);
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
@@ -34,9 +40,14 @@ class TextRenderer {
   // The label drawn into a box of boxW x boxH window pixels at `scale` window pixels per design
   // pixel. texture is nullptr for an empty text (or when no font can be opened).
   Placed Render(const engine::Text& text, float boxW, float boxH, float scale);
-  // Drops textures not used for a while.
+  // The scale a label with its own (animated) scale `own` is rendered at: `own` rounded up to a
+  // step of the square root of two. A growing countdown or popup then renders a handful of images,
+  // each drawn a little smaller than made, never enlarged.
+  static float Level(float own);
+  // Keeps the cache within its budget; call once a frame.
   void EndFrame();
   size_t CachedCount() const { return cache.size(); }
+  size_t CachedBytes() const { return bytes; }
 
  private:
   struct Entry {
@@ -45,11 +56,14 @@ class TextRenderer {
     };
     std::unique_ptr<SDL_Texture, Free> texture;
     Placed placed;
+    size_t bytes = 0;
     long lastUsed = 0;
   };
   SDL_Renderer* renderer;
   FontLibrary& fonts;
-  std::map<std::string, Entry> cache;
+  size_t budget;
+  size_t bytes = 0;
+  std::unordered_map<std::string, Entry> cache;
   long frame = 0;
 };
 

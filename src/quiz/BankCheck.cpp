@@ -59,7 +59,7 @@ struct CategoryCount {
 
 }  // namespace
 
-int CheckBank(const std::string& path, std::ostream& out) {
+int CheckBank(const std::string& path, std::ostream& out, const BankCheckOptions& options) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     out << path << ": cannot read the file\n";
@@ -148,16 +148,24 @@ int CheckBank(const std::string& path, std::ostream& out) {
   }
 
   bool usable = true;
+  int playable = 0;
   for (int category = FIRST_CATEGORY; category <= LAST_CATEGORY; ++category) {
     const CategoryCount& c = counts[category];
     const size_t distinct = std::min(c.answersEn.size(), c.answersJa.size());
     out << "category " << category << ": " << c.entries << " entries, " << distinct << " distinct answers\n";
-    if (distinct < MIN_DISTINCT_ANSWERS) {
+    if (distinct >= MIN_DISTINCT_ANSWERS) {
+      ++playable;
+    } else if (!(options.allowEmptyCategories && c.entries == 0)) {
       out << "category " << category << ": fewer than " << MIN_DISTINCT_ANSWERS
           << " distinct answers; its questions cannot offer two options\n";
       ++errors;
       usable = false;
     }
+  }
+  if (playable == 0 && usable) {
+    out << "no question type has " << MIN_DISTINCT_ANSWERS << " distinct answers to choose from\n";
+    ++errors;
+    usable = false;
   }
   // Every problem line printed above is counted here, and nothing else.
   if (usable)

@@ -5,6 +5,7 @@
 
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
+#include "quiz/QuestionBank.h"
 #include "text/LocalizeManager.h"
 
 namespace zolvani {
@@ -54,17 +55,22 @@ QuizMakerChemicalQuiz::QuizMakerChemicalQuiz(int category) : category(category) 
 
 std::string QuizMakerChemicalQuiz::GetTitle() const {
   switch (category) {
-    case 1: return LocalizeManager::GetElement2Name();
-    case 2: return LocalizeManager::GetFormula2Name();
-    case 3: return LocalizeManager::GetName2Element();
-    case 4: return LocalizeManager::GetName2Formula();
-    default: return "";
+    case 1:
+      return LocalizeManager::GetElement2Name();
+    case 2:
+      return LocalizeManager::GetFormula2Name();
+    case 3:
+      return LocalizeManager::GetName2Element();
+    case 4:
+      return LocalizeManager::GetName2Formula();
+    default:
+      return "";
   }
 }
 
 void QuizMakerChemicalQuiz::LoadAllQuestion() {
   isJapanese = SettingsData::Entity().isJapanese;
-  const auto text = engine::Engine::Get().GetResources().LoadText(BANK_PATH);
+  const auto text = QuestionBank::Text();
   if (!text) return;
   const std::string key = std::to_string(category);
   std::set<std::string> answers;

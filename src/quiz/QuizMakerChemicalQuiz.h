@@ -8,7 +8,8 @@
 namespace zolvani {
 
 // Questions of one category (1 symbol->name, 2 formula->name, 3 name->symbol, 4 name->formula)
-// from the bank "ChemicalQuizList", in the language in force when the generator is built.
+// from the bank in use (QuestionBank: the shipped "ChemicalQuizList" or a class bank), in the language in
+// force when the generator is built.
 class QuizMakerChemicalQuiz : public QuizMaker {
  public:
   static constexpr const char* BANK_PATH = "ChemicalQuizList";

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Music.h"
 #include "core/SettingsData.h"
+#include "engine/Ads.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "rhythm/GameManager.h"
-#include "core/Music.h"
-#include "rhythm/TargetPoint.h"
 
 namespace zolvani {
 
@@ -66,7 +66,7 @@ void Autoplay::TapCentre(engine::Object& object) {
 
 void Autoplay::CloseAdverts() {
   auto& eng = engine::Engine::Get();
-  engine::Object* close = eng.Find("HouseAdClose");
+  engine::Object* close = engine::AdNetwork::CloseControlOnShow();
   if (!close || close->Destroyed() || !close->ActiveInHierarchy()) {
     advertSeenAt = -1;
     return;
@@ -133,9 +133,7 @@ void Autoplay::Drive(GameManager& gm) {
   const float halfFrame = engine::Engine::Get().DeltaTime() * 0.5f;
   while (next < piece->zones.size()) {
     const auto& zone = piece->zones[next];
-    engine::Object* target = next < gm.targetPointList.size() ? gm.targetPointList[next].Get() : nullptr;
-    auto* point = target ? target->GetComponent<TargetPoint>() : nullptr;
-    if (!point || point->collapsed || t > zone.to) {  // resolved, or too late to act on
+    if (!gm.lane.IsLive(static_cast<int>(next)) || t > zone.to) {  // resolved, or too late to act on
       ++next;
       continue;
     }

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
+#include "core/Music.h"
 #include "core/PrefsKeys.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/Review.h"
 #include "engine/Widgets.h"
 #include "engine/audio/AudioSource.h"
+#include "play/Popup.h"
 #include "quiz/QuizMaker.h"
-#include "core/Music.h"
-#include "rhythm/TargetPoint.h"
 #include "social/AdInterstitial.h"
 #include "text/LocalizeManager.h"
 
@@ -116,7 +116,9 @@ void GameManager::Start() {
   if (engine::Object* sm = Eng().Find("SoundManager")) soundManager = sm->GetComponent<SoundManager>();
   question = Look("Question");
   options.clear();
-  for (engine::Object* o : Eng().FindWithTag("Option")) options.push_back(o->GetHandle());
+  std::vector<engine::Object*> buttons = Eng().FindWithTag("Option");
+  for (engine::Object* o : buttons) options.push_back(o->GetHandle());
+  buttonEffects.Attach(buttons);
   // 3. The piece.
   if (engine::Object* m =
           Eng().Instantiate("Music/Music_" + std::to_string(settings.selectedMusicNo), {0, 0, 0}))
@@ -124,13 +126,9 @@ void GameManager::Start() {
   Music* piece = GetMusic();
   finishZoneNum = piece ? static_cast<int>(piece->zones.size()) : 0;
   // 4. Popups.
-  BuildComboPopup();
-  if (engine::Object* label = Eng().Find("RhythmGood")) {
-    rhythmGood = label->GetComponent<engine::Text>();
-    rhythmGoodMove = BuildPopup(*label, GetObject(), [this] {
-      if (rhythmGood) rhythmGood->text = ChoiceRhythmGoodSentense();
-    });
-  }
+  if (engine::Object* label = Eng().Find("CurrentCombo")) Popup::BuildCombo(*this, *label);
+  if (engine::Object* label = Eng().Find("RhythmGood"))
+    rhythmGoodMove = Popup::BuildCheer(*label, GetObject(), [this] { return ChoiceRhythmGoodSentense(); });
   // 5. The just point.
   justP = Look("JustPoint");
   // 6. The gauge.
@@ -171,7 +169,8 @@ void GameManager::Update() {
   }
   if (gameStatus == GAME_STATUS::PLAY) {
     collapseTime += dt;
-    if (collapseTargetPointNum == finishZoneNum) {
+    lane.Advance(dt);
+    if (lane.ResolvedCount() == finishZoneNum) {
       gameStatus = GAME_STATUS::RESULT;
       Show(pauseButton, false);
       UpdateAnswerCountsOnEnd();
@@ -229,8 +228,7 @@ void GameManager::InitAction() {
 void GameManager::Play() {
   collapseTime = 0;
   scoreValue = 0;
-  for (auto& motion : targetPointSequence)
-    if (motion) motion->Play();
+  lane.Play();
   if (Music* piece = GetMusic(); piece && soundManager) soundManager->PlayMusic(*piece, true);
   gameStatus = GAME_STATUS::PLAY;
 }
@@ -242,8 +240,7 @@ void GameManager::OnPauseButton() {
   gameStatus = GAME_STATUS::STOP;
   Show(pauseButton, false);
   if (soundManager) soundManager->PauseMusic();
-  for (auto& motion : targetPointSequence)
-    if (motion) motion->Pause();
+  lane.Pause();
   Show(pausePanel, true);
 }
 
@@ -253,8 +250,7 @@ void GameManager::OnReturnButtonOnPausePanel() {
   gameStatus = GAME_STATUS::PLAY;
   if (soundManager) soundManager->UnPauseMusic();
   Show(pauseButton, true);
-  for (auto& motion : targetPointSequence)
-    if (motion) motion->Play();
+  lane.Play();
   Show(pausePanel, false);
 }
 
@@ -287,41 +283,20 @@ void GameManager::MakeTargetPoint() {
   engine::Object* just = Eng().Find("JustPoint");
   Music* piece = GetMusic();
   if (!row || !just || !piece) return;
-  const float justX = just->WorldPosition().x;
-  const float rowY = row->WorldPosition().y;
-  for (const auto& zone : piece->zones) {
-    const float lead = TARGET_SPEED * zone.just;
-    engine::Object* target = Eng().Instantiate(targetPointTemplate, {justX + lead, rowY, 0});
-    if (!target) {
-      // Keep the indices of window, target and motion aligned even if a target could not be made.
-      targetPointList.emplace_back();
-      targetPointSequence.emplace_back();
-      continue;
-    }
-    targetPointList.push_back(target->GetHandle());
-    target->SetParent(row, true);
-    target->SetLocalScale({1.5f, 1.5f, 1});
-    engine::Handle handle = target->GetHandle();
-    auto motion = Tw().Sequence();
-    auto slide = Tw().MoveX(*target, justX - lead, lead);
-    slide->SetEase(engine::Ease::LINEAR);
-    motion->Append(slide);
-    motion->AppendCallback([handle] {
-      if (handle) engine::Engine::Get().Destroy(*handle);
-    });
-    motion->SetLink(*target);
-    motion->Pause();
-    targetPointSequence.push_back(motion);
-  }
+  std::vector<float> beats;
+  for (const auto& zone : piece->zones) beats.push_back(zone.just);
+  Lane::Options laneOptions;
+  laneOptions.targetTemplate = targetPointTemplate;
+  laneOptions.speed = TARGET_SPEED;
+  lane.OnMiss([this](int) {
+    UpdateVital(-0.5f * getPointPerTarget);
+    FailCommonAction();
+  });
+  lane.Make(beats, *row, *just, laneOptions);
 }
 
 void GameManager::CollapseTargetPoint(int index) {
-  if (index < 0 || index >= static_cast<int>(targetPointList.size())) return;
-  engine::Object* target = targetPointList[index].Get();
-  TargetPoint* point = target ? target->GetComponent<TargetPoint>() : nullptr;
-  if (!point || point->collapsed) return;
-  point->collapsed = true;
-  ++collapseTargetPointNum;
+  lane.Resolve(index);
 }
 
 // ---- Questions and judging ------------------------------------------------------------------------
@@ -370,11 +345,7 @@ void GameManager::JudgeAnswer(const std::string& answer, engine::Object& optionB
     ActionOnNonRhythm(optionButton);
     return;
   }
-  if (index >= static_cast<int>(targetPointList.size())) return;
-  engine::Object* target = targetPointList[index].Get();
-  if (!target) return;
-  auto* point = target->GetComponent<TargetPoint>();
-  if (!point || point->collapsed) return;
+  if (!lane.IsLive(index)) return;
   ActionOnCorrect(index, optionButton);
 }
 
@@ -389,7 +360,7 @@ void GameManager::ActionOnCorrect(int targetPointNum, engine::Object& optionButt
   if (SettingsData::Entity().isVibrationEnable) Eng().GetDevice().Vibrate();
   if (rhythmGoodMove) rhythmGoodMove->Restart();
   CorrectButtonAction(optionButton);
-  if (engine::Object* target = targetPointList[targetPointNum].Get()) Eng().Destroy(*target);
+  lane.Remove(targetPointNum);
   ++scoreValue;
   UpdateCurrentCombo(1);
   UpdateVital(getPointPerTarget);
@@ -398,32 +369,18 @@ void GameManager::ActionOnCorrect(int targetPointNum, engine::Object& optionButt
 }
 
 void GameManager::CorrectButtonAction(engine::Object& optionButton) {
-  auto sequence = Tw().Sequence();
-  auto bounce = Tw().Scale(optionButton, {1, 1, 1}, 0.5f);
-  bounce->SetEase(engine::Ease::OUT_ELASTIC);
-  sequence->Append(bounce);
-  sequence->Append(Tw().Scale(optionButton, {0.9f, 0.9f, 0.9f}, 0));
-  sequence->SetLink(optionButton);
-  sequence->Play();
-}
-
-void GameManager::Shake(engine::Object& optionButton) {
-  auto& running = shakes[&optionButton];
-  if (running && running->IsActive() && !running->IsComplete()) running->Complete();
-  running = Tw().ShakeAnchorPos(optionButton, 1.0f, 4.0f, 10, 90.0f, false, true);
-  running->SetLink(optionButton);
-  running->Play();
+  buttonEffects.Bounce(optionButton);
 }
 
 void GameManager::ActionOnIncorrect(engine::Object& optionButton) {
-  Shake(optionButton);
+  buttonEffects.Shake(optionButton);
   SetText(hiyokoText, LocalizeManager::GetIncorrectAnswerText());
   UpdateMaxCombo();
   UpdateCurrentCombo(-currentComboValue);
 }
 
 void GameManager::ActionOnNonRhythm(engine::Object& optionButton) {
-  Shake(optionButton);
+  buttonEffects.Shake(optionButton);
   SetJustPointTrigger("Run");
   SetText(hiyokoText, LocalizeManager::GetIncorrectRhythmText());
   UpdateMaxCombo();

@@ -1,13 +1,14 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "managers/AbstractGameManager.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "managers/AbstractGameManager.h"
+#include "play/AnswerButtonEffects.h"
+#include "play/Lane.h"
 #include "quiz/Quiz.h"
 
 namespace engine {
@@ -94,11 +95,9 @@ class GameManager : public AbstractGameManager {
   float collapseTimeInit = 0.0f;
 
   // The lane.
-  std::vector<engine::Handle> targetPointList;
-  std::vector<engine::TweenPtr> targetPointSequence;
+  Lane lane;
   engine::Handle music;
   int finishZoneNum = 0;
-  int collapseTargetPointNum = 0;
   float collapseTime = 0.0f;
   float getPointPerTarget = 0.0f;
 
@@ -113,8 +112,8 @@ class GameManager : public AbstractGameManager {
   engine::Handle hiyokoText;
   engine::Handle justP;
   engine::Handle nonVitalGage;
-  engine::Text* rhythmGood = nullptr;
   engine::TweenPtr rhythmGoodMove;
+  AnswerButtonEffects buttonEffects;
 
   // Stage flow.
   engine::Text* collapseInitUI = nullptr;
@@ -139,12 +138,9 @@ class GameManager : public AbstractGameManager {
   void SetLabel(const char* objectName, const std::string& text);
   void SetText(const engine::Handle& object, const std::string& text);
   void Show(const engine::Handle& object, bool shown);
-  void Shake(engine::Object& optionButton);
   void SetJustPointTrigger(const std::string& trigger);
   float NonVitalFill() const;
   void SetNonVitalFill(float fill);
-  // The running shake of each button: a new one first finishes the old, so the button cannot drift.
-  std::map<engine::Object*, engine::TweenPtr> shakes;
 };
 
 }  // namespace zolvani

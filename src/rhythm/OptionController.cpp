@@ -1,8 +1,8 @@
 #include "rhythm/OptionController.h"
 
-#include "managers/AbstractGameManager.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
+#include "managers/AbstractGameManager.h"
 
 namespace zolvani {
 

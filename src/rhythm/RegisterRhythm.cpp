@@ -9,7 +9,6 @@
 #include "engine/Widgets.h"
 #include "rhythm/GameManager.h"
 #include "rhythm/OptionController.h"
-#include "rhythm/TargetPoint.h"
 
 namespace zolvani {
 
@@ -57,7 +56,6 @@ std::unique_ptr<engine::Component> MakeGameManager(const nlohmann::json& props) 
 
 void RegisterRhythm(engine::Registry& registry) {
   registry.RegisterComponent("GameManager", MakeGameManager);
-  registry.RegisterComponent<TargetPoint>("TargetPoint");
   registry.RegisterComponent<OptionController>("OptionController");
   registry.RegisterHandler("GameManager.OnPauseButton", &GameManager::OnPauseButton);
   registry.RegisterHandler("GameManager.OnReturnButtonOnPausePanel",

@@ -38,6 +38,8 @@ TEST(CommandLineTest, BadOptionsAndValuesNameTheProblemAndExitWithTwo) {
       {{"--accuracy", "nan"}, "--accuracy wants"},
       {{"--data-dir", "--headless"}, "--data-dir needs a folder"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--from-title"}, "--from-title goes with --autoplay"},
+      {{"--autoplay", "--from-title", "--scene", "Settings"}, "--from-title starts on the title"},
   };
   for (const Case& c : cases) {
     AppOptions o;
@@ -74,8 +76,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_FLOAT_EQ(o.accuracy, 0.75f);
   EXPECT_EQ(o.checkBank, "bank.txt");
 
+  AppOptions path;
+  EXPECT_TRUE(ParseCommandLine({"--autoplay", "--from-title"}, path).run);
+  EXPECT_TRUE(path.autoplay && path.fromTitle);
+
   AppOptions defaults;
   EXPECT_TRUE(ParseCommandLine({}, defaults).run);
+  EXPECT_FALSE(defaults.fromTitle);
   EXPECT_EQ(defaults.scene, "Title");
   EXPECT_FALSE(defaults.hasSeed);
   for (const char* leave : {"--help", "--version"}) {
@@ -114,6 +121,17 @@ TEST_F(AppRunTest, HeadlessRunWritesAScreenshotOfTheTitle) {
   EXPECT_EQ(be32(16), 720);
   EXPECT_EQ(be32(20), 1280);
   EXPECT_TRUE(std::filesystem::exists(data.Path() + "/prefs.sqlite3")) << "progress is kept in --data-dir";
+}
+
+TEST_F(AppRunTest, AutoplayFromTheTitlePlaysTheWholeWayAndSaysWhereItEnded) {
+  std::string err;
+  ::testing::internal::CaptureStdout();
+  const int code = Main({"--autoplay", "--from-title"}, &err);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_NE(out.find("result: music 0 type 1 score "), std::string::npos) << out;
+  EXPECT_NE(out.find("path: back on music select; piece 9 announced, selectable\n"), std::string::npos)
+      << out;
 }
 
 TEST_F(AppRunTest, BadPlacesAndScenesExitWithAMessage) {

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "LabelFit.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
-#include "platform/FontLibrary.h"
-#include "platform/HeadlessCanvas.h"
-#include "platform/TextRenderer.h"
 
 using namespace engine;
 using zolvani::testing::GameHarness;
+using zolvani::testing::LabelFit;
 
 namespace {
 
@@ -35,25 +34,11 @@ TEST(TitleSceneTest, ButtonsAndLabelsAreThereAndEveryLabelFitsItsBox) {
     for (const char* label : {"SubTitle", "RhythmButtonText", "NormalCalcButtonText", "TutorialButtonText",
                               "RecordButtonText", "SettingsButtonText"})
       EXPECT_NE(game.Label(label), "") << label;
-
-    platform::HeadlessCanvas canvas;
-    platform::FontLibrary fonts;
-    platform::TextRenderer texts(canvas.Renderer(), fonts);
-    game.Engine().VisitDrawable([&](Object& o) {
-      auto* t = o.GetComponent<Text>();
-      if (!t || !o.ActiveInHierarchy()) return;
-      Rect r = o.ScreenRect();
-      platform::TextRenderer::Placed p = texts.Render(*t, r.w, r.h, 1);
-      ASSERT_TRUE(p.texture) << o.Name();
-      float outline = t->outline.a ? t->outlineWidth : 0;
-      EXPECT_GE(p.x + outline, -1) << o.Name() << ": \"" << t->text << "\" is wider than its box";
-      EXPECT_LE(p.x + p.w - outline, r.w + 1) << o.Name() << ": \"" << t->text << "\" is wider than its box";
-      EXPECT_GE(p.y + outline, -1) << o.Name() << ": \"" << t->text << "\" is taller than its box";
-      EXPECT_LE(p.y + p.h - outline, r.h + 1) << o.Name() << ": \"" << t->text << "\" is taller than its box";
-    });
   }
   TTF_Quit();
   SDL_Quit();
+  // Every label fits its box, in either language.
+  LabelFit{}.ExpectSceneFits("Title");
 }
 
 }  // namespace

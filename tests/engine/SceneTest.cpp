@@ -311,6 +311,53 @@ TEST_F(SceneTest, AppPauseReachesEveryComponentOnce) {
   EXPECT_EQ(journal, (std::vector<std::string>{"pause", "resume"}));
 }
 
+// Whatever is drawn has had its Awake and Start, so a new scene never flashes up half set up.
+TEST_F(SceneTest, NothingIsDrawnBeforeItsStartRan) {
+  Object* late = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> act;  // run in an Update, as a handler or a manager would
+    const char* drawn;          // an object that shows once it has happened
+  };
+  const Case cases[] = {
+      {"a scene loaded by name", [&] { eng().LoadScene("Probe"); }, "Manager"},
+      {"a scene loaded in the background", [&] { eng().LoadSceneAsync("Probe"); }, "Manager"},
+      {"a template made in an update",
+       [&] {
+         eng().Instantiate("Prefabs/Mover", {0, 0, 0});
+       },
+       "Mover"},
+      {"an object shown in an update", [&] { late->SetActive(true); }, "Late"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(game.LoadScene("Other"));
+    Object& hidden = eng().CreateObject("Late");
+    hidden.SetActive(false);
+    eng().AddComponent<Probe>(hidden);
+    late = &hidden;
+    Probe& trigger = eng().AddComponent<Probe>(*game.Find("Marker"));
+    bool done = false;
+    trigger.onUpdate = [&] {
+      if (!done) c.act();
+      done = true;
+    };
+    std::vector<std::string> unstarted;
+    bool seen = false;
+    for (int frame = 0; frame < 10 && !seen; ++frame)
+      eng().Frame(1.0f / 60, [&] {
+        eng().VisitDrawable([&](Object& o) {
+          if (o.Destroyed() || !o.ActiveInHierarchy()) return;
+          if (o.Name() == c.drawn) seen = true;
+          for (auto& component : o.Components())
+            if (!component->Started()) unstarted.push_back(o.Name() + "/" + component->TypeName());
+        });
+      });
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(unstarted.empty()) << unstarted.front();
+  }
+}
+
 // Scene files with a fault: each must fail with a message naming the file, the object and the fault.
 TEST_F(SceneTest, BadSceneFilesFailWithAClearMessage) {
   zolvani::testing::TempDir dir;

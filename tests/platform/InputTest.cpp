@@ -50,6 +50,21 @@ SDL_Event Window(Uint8 what) {
   return e;
 }
 
+SDL_Event Pad(Uint8 button) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = button;
+  return e;
+}
+
+SDL_Event Stick(Uint8 axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  return e;
+}
+
 GameHarness::Options Bare() {
   GameHarness::Options o;
   o.registerGame = false;
@@ -173,6 +188,44 @@ TEST(InputTest, KeysMoveTheFocusAndPressTheFocusedButton) {
   Feed(game, input, view, {Key(SDLK_RETURN)});
   Feed(game, input, view, {Key(SDLK_f), Key(SDLK_f, true)});  // a held answer key answers once
   EXPECT_EQ(buttons.clicks, (std::vector<std::string>{"B", "C"}));
+}
+
+TEST(InputTest, AGamePadMovesTheFocusPressesAndGoesBack) {
+  GameHarness game(Bare());
+  Buttons buttons(game);
+  Button& a = buttons.Add("A", {0, 200}, {200, 80});
+  Button& b = buttons.Add("B", {0, 0}, {200, 80});
+  Button& back = buttons.Add("Back", {0, -200}, {200, 80});
+  back.keys = {"Escape"};
+  Button& left = buttons.Add("Left", {-200, -400}, {100, 80});
+  left.keys = {"F"};
+  Button& right = buttons.Add("Right", {200, -400}, {100, 80});
+  right.keys = {"J"};
+  game.Step();
+  Viewport view = Viewport::Fit(720, 1280);
+  SdlInput input;
+
+  Feed(game, input, view, {Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
+  EXPECT_TRUE(a.focused);
+  // The stick steps once per push; resting near the edge, or coming back only part way, does not repeat.
+  Feed(game, input, view,
+       {Stick(SDL_CONTROLLER_AXIS_LEFTY, 30000), Stick(SDL_CONTROLLER_AXIS_LEFTY, 20000),
+        Stick(SDL_CONTROLLER_AXIS_LEFTY, 12000), Stick(SDL_CONTROLLER_AXIS_LEFTY, 17000)});
+  EXPECT_TRUE(b.focused);
+  Feed(game, input, view, {Stick(SDL_CONTROLLER_AXIS_LEFTY, 0), Stick(SDL_CONTROLLER_AXIS_LEFTY, -30000)});
+  EXPECT_TRUE(a.focused);
+  Feed(game, input, view, {Pad(SDL_CONTROLLER_BUTTON_A)});
+  Feed(game, input, view, {Pad(SDL_CONTROLLER_BUTTON_B)});
+  Feed(game, input, view,
+       {Pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+        Pad(SDL_CONTROLLER_BUTTON_X), Pad(SDL_CONTROLLER_BUTTON_GUIDE)});
+  EXPECT_EQ(buttons.clicks, (std::vector<std::string>{"A", "Back", "Left", "Right", "Left"}));
+
+  // A scene that binds a pad button itself gets it instead of the keyboard meaning.
+  buttons.clicks.clear();
+  right.keys = {"J", "PadB"};
+  Feed(game, input, view, {Pad(SDL_CONTROLLER_BUTTON_B)});
+  EXPECT_EQ(buttons.clicks, (std::vector<std::string>{"Right"}));
 }
 
 TEST(InputTest, FocusLossAndMinimisingPauseTheAppOnce) {

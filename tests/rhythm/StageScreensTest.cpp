@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "LabelFit.h"
 #include "StageFixture.h"
 #include "engine/Widgets.h"
 #include "platform/HeadlessCanvas.h"
@@ -19,7 +20,7 @@ namespace zolvani::testing {
 namespace {
 
 // Draws the stage at its four moments in both languages (PNGs under the build folder, to look at)
-// and checks that every label shown fits its box at a readable size (labels shrink to fit).
+// and checks that every label shown fits its box at a readable size.
 class StageScreens : public ::testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() {
@@ -43,16 +44,7 @@ class StageScreens : public ::testing::TestWithParam<const char*> {
     EXPECT_TRUE(
         platform::SavePng(canvas.Renderer(), dir + "/stage_" + GetParam() + "_" + moment + ".png", error))
         << error;
-    s.H().Engine().VisitDrawable([&](engine::Object& o) {
-      auto* text = o.GetComponent<engine::Text>();
-      if (!text || text->text.empty() || o.Destroyed() || !o.ActiveInHierarchy()) return;
-      engine::Rect r = o.ScreenRect();
-      if (o.LossyScale().x != 1 || o.LossyScale().y != 1) return;  // popups in motion
-      // Shrinking to fit is how a label keeps inside its box; it must not shrink out of reading.
-      auto placed = renderer.Texts().Render(*text, r.w, r.h, 1.0f);
-      EXPECT_GE(placed.pixelSize, 0.6f * text->fontSize)
-          << moment << ": " << o.Name() << " \"" << text->text << "\" shrinks to " << placed.pixelSize;
-    });
+    for (const auto& misfit : LabelFit{}.Misfits(s.H(), moment)) ADD_FAILURE() << misfit;
   }
 };
 

@@ -8,7 +8,7 @@
 #include "core/PrefsKeys.h"
 #include "engine/Widgets.h"
 #include "engine/audio/AudioSource.h"
-#include "rhythm/TargetPoint.h"
+#include "play/TargetPoint.h"
 #include "text/LocalizeManager.h"
 
 namespace zolvani::testing {
@@ -87,13 +87,13 @@ TEST(Stage, TargetPointsStartTwiceTheirBeatRightOfTheJustPointAndKeepTheirSpacin
   ASSERT_TRUE(s.Load());
   s.H().Step(1);
   auto& gm = s.Gm();
-  ASSERT_EQ(gm.targetPointList.size(), 2u);
+  ASSERT_EQ(gm.lane.Count(), 2);
   const float justX = s.H().WorldPosition("JustPoint").x;
-  auto x = [&](int i) { return gm.targetPointList[i]->WorldPosition().x; };
+  auto x = [&](int i) { return gm.lane.Target(i)->WorldPosition().x; };
   EXPECT_NEAR(x(0) - justX, 2.0f, 1e-4);
   EXPECT_NEAR(x(1) - justX, 2.6f, 1e-4);
-  EXPECT_EQ(gm.targetPointList[0]->LocalScale(), (engine::Vec3{1.5f, 1.5f, 1}));
-  EXPECT_EQ(gm.targetPointList[0]->Parent(), s.H().Find("TargetPointRow"));
+  EXPECT_EQ(gm.lane.Target(0)->LocalScale(), (engine::Vec3{1.5f, 1.5f, 1}));
+  EXPECT_EQ(gm.lane.Target(0)->Parent(), s.H().Find("TargetPointRow"));
   s.StepUntilPlay();
   s.StepToClock(0.5f);
   EXPECT_NEAR(x(1) - x(0), 0.6f, 1e-3);
@@ -200,9 +200,9 @@ TEST(Stage, MissesTakeTheGaugeToZeroAndAHitBringsItBack) {
   const float expected[] = {5, 0, 0};
   for (int i = 0; i < 3; ++i) {
     s.StepToClock(2.0f + i + 0.2f);
-    EXPECT_EQ(gm.collapseTargetPointNum, i) << "not missed before its window has closed";
+    EXPECT_EQ(gm.lane.ResolvedCount(), i) << "not missed before its window has closed";
     s.StepToClock(2.0f + i + 0.3f);
-    EXPECT_EQ(gm.collapseTargetPointNum, i + 1);
+    EXPECT_EQ(gm.lane.ResolvedCount(), i + 1);
     EXPECT_FLOAT_EQ(gm.vitalValue, expected[i]);
   }
   EXPECT_FLOAT_EQ(s.H().Fill("NonVitalGage"), 1.0f);
@@ -214,8 +214,8 @@ TEST(Stage, MissesTakeTheGaugeToZeroAndAHitBringsItBack) {
   EXPECT_EQ(gm.GetGameStatus(), Status::RESULT);
   // A missed target keeps sliding and is destroyed at the end of its motion, uncounted.
   s.H().StepSeconds(3);
-  EXPECT_EQ(gm.collapseTargetPointNum, 4);
-  EXPECT_FALSE(gm.targetPointList[0]);
+  EXPECT_EQ(gm.lane.ResolvedCount(), 4);
+  EXPECT_EQ(gm.lane.Target(0), nullptr);
 }
 
 TEST(Stage, LastTargetEndingInsideTheAreaIsMissedOnce) {
@@ -224,7 +224,7 @@ TEST(Stage, LastTargetEndingInsideTheAreaIsMissedOnce) {
   ASSERT_TRUE(s.Load());
   s.StepUntilPlay();
   s.H().StepSeconds(1);
-  EXPECT_EQ(s.Gm().collapseTargetPointNum, 2);
+  EXPECT_EQ(s.Gm().lane.ResolvedCount(), 2);
   EXPECT_EQ(s.Gm().GetGameStatus(), Status::RESULT);
 }
 
@@ -253,11 +253,11 @@ TEST(Stage, RightAnswerOffTheBeatAndWrongAnswerOnTheBeat) {
   s.Press(false);
   EXPECT_EQ(s.H().Label("HiyokoText"), LocalizeManager::GetIncorrectAnswerText());
   EXPECT_EQ(Triggers(s.H(), "JustPoint", "Run"), runs + 1);
-  EXPECT_EQ(gm.collapseTargetPointNum, 1);
-  EXPECT_TRUE(gm.targetPointList[1]);
+  EXPECT_EQ(gm.lane.ResolvedCount(), 1);
+  EXPECT_NE(gm.lane.Target(1), nullptr);
   s.Press(true);  // still in the window: a hit
   EXPECT_EQ(gm.scoreValue, 2);
-  EXPECT_EQ(gm.collapseTargetPointNum, 2);
+  EXPECT_EQ(gm.lane.ResolvedCount(), 2);
 }
 
 TEST(Stage, PressesInAnOverlapGoToTheEarlierWindow) {
@@ -268,8 +268,8 @@ TEST(Stage, PressesInAnOverlapGoToTheEarlierWindow) {
   s.StepToClock(1.15f);
   s.Press(true);
   EXPECT_EQ(gm.scoreValue, 1);
-  EXPECT_FALSE(gm.targetPointList[0]);
-  EXPECT_TRUE(gm.targetPointList[1]);
+  EXPECT_EQ(gm.lane.Target(0), nullptr);
+  EXPECT_NE(gm.lane.Target(1), nullptr);
   const std::string speech = s.H().Label("HiyokoText");
   // Still inside window 0, whose target is gone: nothing at all happens.
   s.Press(true);
@@ -288,7 +288,7 @@ TEST(Stage, PauseAndResumeKeepClockAndLaneAligned) {
   auto& gm = s.Gm();
   s.StepToClock(2.5f);  // one unit from the just point
   const float justX = s.H().WorldPosition("JustPoint").x;
-  engine::Object& target = *gm.targetPointList[0];
+  engine::Object& target = *gm.lane.Target(0);
   const float clock = gm.collapseTime;
   const float gap = target.WorldPosition().x - justX;
   EXPECT_NEAR(gap, 1.0f, 0.05f);

@@ -8,6 +8,7 @@
 
 #include "app/RegisterGameTypes.h"
 #include "core/SettingsData.h"
+#include "text/LocalizeManager.h"
 
 namespace zolvani::testing {
 
@@ -35,6 +36,8 @@ GameHarness::GameHarness(Options options) {
   engine->OpenPrefs(data.Path() + "/prefs.sqlite3");
   SettingsData::ResetForTests();
   if (options.registerGame) RegisterGameTypes(engine->GetRegistry());
+  // Entry labels show the game's catalogue, as in the game; a test may install its own source.
+  engine->SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
 }
 
 GameHarness::~GameHarness() {

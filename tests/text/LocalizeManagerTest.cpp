@@ -134,7 +134,7 @@ const std::vector<Row> PLAIN_TEXTS = {
         "ここでいったんCMはさませてもらうで！つづきはCMの後で！"),
     ROW(GetNonRhythmInitHiyokoText, "In this mode, you can learn it without rhythm! Which one do you want?",
         "暗記モードでは、リズムなしで学習ができるで！どれにしよか？"),
-    ROW(GetNonRhythmStartHiyokoText, "Let' Go!", "よっしゃ、はじめるで〜"),
+    ROW(GetNonRhythmStartHiyokoText, "Let's Go!", "よっしゃ、はじめるで〜"),
     ROW(GetNonRhythmEndHiyokoText, "Good Bye!", "おつかれ〜。またしよな〜"),
     ROW(GetNonRhythmCancelText, "Type Select", "やめる"),
     ROW(GetRecordLabelText, "Record", "今まで解いた問題の数"),
@@ -237,7 +237,7 @@ TEST_F(LocalizeManagerTest, KeepsTheTrickyCharacters) {
        "Element\nsymbol"},
       {"second line of two words", false, LocalizeManager::GetName2FormulaWithNewLine(),
        "Chemical\nformula name"},
-      {"the apostrophe as written", false, LocalizeManager::GetNonRhythmStartHiyokoText(), "Let' Go!"},
+      {"the apostrophe of Let's", false, LocalizeManager::GetNonRhythmStartHiyokoText(), "Let's Go!"},
       {"no space in a compound name", false, LocalizeManager::GetCopperOxideFormula(), "CopperOxide"},
   };
   SetJapanese(true);
@@ -342,7 +342,7 @@ TEST_F(LocalizeManagerTest, PraiseListsHoldFiveTextsPerLanguage) {
 }
 
 TEST_F(LocalizeManagerTest, RhythmPraiseDrawsAllFourEnglishTextsInEitherLanguage) {
-  const std::set<std::string> expected = {"Delicous!", "Very Good！", "Yummy!", "Tasty!"};
+  const std::set<std::string> expected = {"Delicious!", "Very Good！", "Yummy!", "Tasty!"};
   for (bool japanese : {false, true}) {
     SetJapanese(japanese);
     eng.GetRandom().Seed(7);

@@ -1,0 +1,346 @@
+#include "tutorial/TutorialManager.h"
+
+#include <algorithm>
+
+#include "audio/SoundManager.h"
+#include "core/Music.h"
+#include "core/SettingsData.h"
+#include "engine/Engine.h"
+#include "engine/Widgets.h"
+#include "play/Popup.h"
+#include "text/LocalizeManager.h"
+
+namespace zolvani {
+
+namespace {
+
+engine::Engine& Eng() {
+  return engine::Engine::Get();
+}
+engine::Tweens& Tw() {
+  return engine::Engine::Get().GetTweens();
+}
+
+void SetButtonLabel(engine::Object* button, const std::string& text) {
+  engine::Object* label = button ? button->FindChild("Text") : nullptr;
+  if (auto* t = label ? label->GetComponent<engine::Text>() : nullptr) t->text = text;
+}
+
+void Show(engine::Object* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+// The three judged questions: the step that awaits the answer, the right answer, and what the
+// question and the two buttons show once it is given (the next right answer is always on the first).
+struct Judged {
+  int index;
+  const std::string& (*answer)();
+  const char* nextQuestion;
+  const std::string& (*nextFirst)();
+  const std::string& (*nextSecond)();
+};
+const Judged JUDGED[] = {
+    {5, &LocalizeManager::GetHydrogenElement, "B", &LocalizeManager::GetBoronElement,
+     &LocalizeManager::GetCarbonElement},
+    {12, &LocalizeManager::GetBoronElement, "F", &LocalizeManager::GetFluorineElement,
+     &LocalizeManager::GetNeonElement},
+    {20, &LocalizeManager::GetFluorineElement, "Al", &LocalizeManager::GetAluminumElement,
+     &LocalizeManager::GetSiliconElement},
+};
+
+}  // namespace
+
+TutorialManager::TutorialManager() = default;
+TutorialManager::~TutorialManager() = default;
+
+Music* TutorialManager::GetMusic() const {
+  return music ? music->GetComponent<Music>() : nullptr;
+}
+
+void TutorialManager::Say(const std::string& text) {
+  if (hiyokoText) hiyokoText->text = text;
+}
+
+void TutorialManager::Vibrate() {
+  if (SettingsData::Entity().isVibrationEnable) Eng().GetDevice().Vibrate();
+}
+
+// ---- Creation and start -----------------------------------------------------------------------
+
+void TutorialManager::Awake() {
+  // Every sequence of the script starts when the script says so, not when it is built.
+  Tw().SetAutoPlay(false);
+}
+
+void TutorialManager::PrepareSentense() {
+  // Read once: the script keeps the language it started in.
+  characterSentense.clear();
+  for (int n = 0; n < SENTENCE_COUNT; ++n)
+    characterSentense.push_back(LocalizeManager::GetTutorialSentence(n));
+}
+
+void TutorialManager::Start() {
+  // The fixed labels come from their catalogue entries (the needs above).
+  PrepareSentense();
+  Show(vitalGagePanel.Get(), false);
+  isForwardMessageDisable = false;
+  // The piece of the demonstration, with its chart, silent until the first Play.
+  if (engine::Object* m = Eng().Instantiate("Music/Music_0", {0, 0, 0})) music = m->GetHandle();
+  Show(questionWindow.Get(), false);
+  SetButtonLabel(option1.Get(), LocalizeManager::GetHydrogenElement());
+  SetButtonLabel(option2.Get(), LocalizeManager::GetHeliumElement());
+  std::vector<engine::Object*> buttons = options.All();
+  buttonEffects.Attach(buttons);
+  for (engine::Object* option : buttons) Show(option, false);
+  Show(targetPointRow.Get(), false);
+  rhythmGoodMove = Popup::BuildCheer(*rhythmGood, GetObject(), [this] { return ChoiceRhythmGoodSentense(); });
+  Show(meterAttentionWindow.Get(), false);
+  // The prompt blinks while a tap is awaited.
+  engine::Handle prompt = messagePrompt->GetHandle();
+  messagePromptMove = Tw().Sequence();
+  messagePromptMove->AppendCallback([prompt] { Show(prompt.Get(), true); });
+  messagePromptMove->AppendInterval(PROMPT_BLINK);
+  messagePromptMove->AppendCallback([prompt] { Show(prompt.Get(), false); });
+  messagePromptMove->AppendInterval(PROMPT_BLINK);
+  messagePromptMove->SetLoops(-1);
+  messagePromptMove->Pause();
+  messagePromptMove->SetAutoKill(false);
+  messagePromptMove->SetLink(GetObject());
+  messagePromptMove->Restart();
+  ForwardMessage();
+}
+
+void TutorialManager::Update() {
+  // The demonstration runs on frame time while it plays.
+  lane.Advance(Eng().DeltaTime());
+}
+
+// ---- The script -----------------------------------------------------------------------------------
+
+void TutorialManager::ForwardMessage() {
+  if (isMovingOtherScene || isForwardMessageDisable) return;
+  DoEvent(tutorialIndex);
+  GetNextMessage();
+  ++tutorialIndex;
+}
+
+void TutorialManager::GetNextMessage() {
+  if (tutorialIndex < 0 || tutorialIndex >= static_cast<int>(characterSentense.size())) return;
+  const std::string& sentence = characterSentense[static_cast<size_t>(tutorialIndex)];
+  // An empty sentence leaves the last one standing while the demonstration runs.
+  if (!sentence.empty()) Say(sentence);
+}
+
+void TutorialManager::StopMessagePrompt() {
+  if (messagePromptMove) messagePromptMove->Pause();
+  Show(messagePrompt.Get(), false);
+}
+
+void TutorialManager::RestartMessagePrompt() {
+  if (messagePromptMove) messagePromptMove->Restart();
+}
+
+void TutorialManager::PlayFor(float seconds) {
+  auto sequence = Tw().Sequence();
+  sequence->AppendCallback([this] { Play(); });
+  sequence->AppendInterval(seconds);
+  sequence->AppendCallback([this] {
+    isForwardMessageDisable = false;
+    Stop();
+    ForwardMessage();
+  });
+  sequence->SetLink(GetObject());
+  sequence->Play();
+}
+
+bool TutorialManager::WaitsForNavi() const {
+  return tutorialIndex == 11 || tutorialIndex == 19;
+}
+
+void TutorialManager::DoEvent(int step) {
+  switch (step) {
+    case 3:
+      Show(questionWindow.Get(), true);
+      Show(&question->GetObject(), true);
+      for (engine::Object* option : options.All()) Show(option, true);
+      break;
+    case 4:
+      isForwardMessageDisable = true;
+      StopMessagePrompt();
+      break;
+    case 6:
+    case 9:
+      RestartMessagePrompt();
+      break;
+    case 7:
+      Show(targetPointRow.Get(), true);
+      Show(&justP->GetObject(), true);
+      MakeTargetPoint();
+      break;
+    case 8:
+      StopMessagePrompt();
+      isForwardMessageDisable = true;
+      PlayFor(FIRST_DEMO_SECONDS);
+      break;
+    case 10:
+    case 18: {
+      // Runs until an ice cream reaches the navi (the lane's hook forwards then).
+      StopMessagePrompt();
+      isForwardMessageDisable = true;
+      auto sequence = Tw().Sequence();
+      sequence->AppendCallback([this] { Play(); });
+      sequence->SetLink(GetObject());
+      sequence->Play();
+      break;
+    }
+    case 11:
+    case 19:
+      isForwardMessageDisable = true;
+      Stop();
+      break;
+    case 13:
+    case 21: {
+      // The ice cream halted at the navi is eaten: marked first, so its leaving is no miss.
+      const int eaten = step == 13 ? 1 : 4;
+      RestartMessagePrompt();
+      Vibrate();
+      if (rhythmGoodMove) rhythmGoodMove->Restart();
+      CollapseTargetPoint(eaten);
+      lane.Remove(eaten);
+      if (step == 21) UpdateVital(1);
+      break;
+    }
+    case 14:
+      vitalValue = VITAL_SHOWN;
+      UpdateVital(0);
+      Show(vitalGagePanel.Get(), true);
+      break;
+    case 15:
+      StopMessagePrompt();
+      Show(meterAttentionWindow.Get(), true);
+      isForwardMessageDisable = true;
+      PlayFor(METER_DEMO_SECONDS);
+      break;
+    case 16:
+      RestartMessagePrompt();
+      Show(meterAttentionWindow.Get(), false);
+      break;
+    case 23: {
+      StopMessagePrompt();
+      auto sequence = Tw().Sequence();
+      sequence->AppendInterval(END_SECONDS);
+      sequence->AppendCallback([] { engine::Engine::Get().LoadScene("Title"); });
+      sequence->SetLink(GetObject());
+      sequence->Play();
+      isForwardMessageDisable = true;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// ---- Judging --------------------------------------------------------------------------------------
+
+void TutorialManager::JudgeAnswer(const std::string& answerString, engine::Object& optionButton) {
+  if (isMovingOtherScene) return;
+  const Judged* judged = nullptr;
+  for (const auto& j : JUDGED)
+    if (j.index == tutorialIndex) judged = &j;
+  if (!judged) return;
+  if (answerString != judged->answer()) {
+    InCorrectButtonAction(optionButton);
+    if (tutorialIndex < static_cast<int>(characterSentense.size()))
+      Say(characterSentense[static_cast<size_t>(tutorialIndex)]);  // the hint
+    return;
+  }
+  Vibrate();
+  CorrectButtonAction(optionButton);
+  justP->SetTrigger("Run");
+  question->text = judged->nextQuestion;
+  if (options.Count() >= 2) {
+    SetButtonLabel(options[0], judged->nextFirst());
+    SetButtonLabel(options[1], judged->nextSecond());
+  }
+  isForwardMessageDisable = false;
+  ++tutorialIndex;
+  ForwardMessage();
+}
+
+void TutorialManager::CorrectButtonAction(engine::Object& optionButton) {
+  buttonEffects.Bounce(optionButton);
+}
+
+void TutorialManager::InCorrectButtonAction(engine::Object& optionButton) {
+  buttonEffects.Shake(optionButton);
+}
+
+// ---- The demonstration lane -----------------------------------------------------------------------
+
+void TutorialManager::MakeTargetPoint() {
+  Music* piece = GetMusic();
+  if (!piece) return;
+  std::vector<float> beats;
+  for (const auto& zone : piece->zones) beats.push_back(zone.just);
+  Lane::Options laneOptions;
+  laneOptions.targetTemplate = TARGET_POINT_TEMPLATE;
+  laneOptions.speed = TARGET_SPEED;
+  laneOptions.removeAtEnd = false;  // each halts as far left as it began right, and stays
+  lane.OnMiss([this](int) { UpdateVital(-1); });
+  lane.OnReach(NAVI_NAME, [this](int) {
+    if (!WaitsForNavi()) return false;
+    isForwardMessageDisable = false;
+    ForwardMessage();
+    return true;
+  });
+  lane.Make(beats, *targetPointRow, justP->GetObject(), laneOptions);
+}
+
+void TutorialManager::Play() {
+  lane.Play();
+  if (Music* piece = GetMusic(); piece && soundManager) soundManager->PlayMusic(*piece, true);
+  gameStatus = GAME_STATUS::PLAY;
+}
+
+void TutorialManager::Stop() {
+  lane.Pause();
+  if (Music* piece = GetMusic(); piece && soundManager) soundManager->StopMusic(*piece);
+}
+
+void TutorialManager::CollapseTargetPoint(int index) {
+  lane.Resolve(index);
+}
+
+void TutorialManager::UpdateVital(float addValue) {
+  vitalValue = std::max(vitalValue + addValue, 0.0f);
+  if (nonVitalGage) nonVitalGage->SetFillAmount((VITAL_FULL - vitalValue) / VITAL_FULL);
+}
+
+void TutorialManager::JustMeetPoint() {
+  isForwardMessageDisable = false;
+  ForwardMessage();
+}
+
+// ---- Leaving --------------------------------------------------------------------------------------
+
+void TutorialManager::OnPauseButton() {
+  if (isMovingOtherScene) return;
+  isMovingOtherScene = true;
+  FlashObject(*pauseButton);
+  if (soundManager) soundManager->MusicDecideSE();
+  // The demonstration and its music go on until the scene changes.
+  auto sequence = Tw().Sequence();
+  sequence->AppendInterval(BACK_SECONDS);
+  sequence->AppendCallback([] { engine::Engine::Get().LoadScene("Title"); });
+  sequence->SetLink(GetObject());
+  sequence->Play();
+}
+
+void TutorialManager::OnReturnButtonOnPausePanel() {
+  if (isMovingOtherScene) return;
+  // Safe without a confirmation panel: then there is only the back button to show again.
+  Show(confirmQuitPanel.Get(), false);
+  Show(pauseButton.Get(), true);
+}
+
+}  // namespace zolvani

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "ScreenCheck.h"
+#include "core/SettingsData.h"
+#include "practice/GameManagerModeA.h"
+
+namespace zolvani::testing {
+namespace {
+
+// Practice mode at its moments in both languages (PNGs under the build folder, to look at); every
+// label shown fits its box at a readable size.
+class PracticeScreens : public ScreensInLanguage {};
+
+TEST_P(PracticeScreens, EveryMomentFitsItsBoxes) {
+  GameHarness::Options options;
+  options.language = GetParam();
+  GameHarness h(options);
+  ASSERT_TRUE(h.LoadScene(GameManagerModeA::SCENE_NAME)) << h.Engine().LastError();
+  h.Step(1);
+  const std::string prefix = std::string("practice_") + GetParam() + "_";
+  ShootAndCheck(h.Engine(), prefix + "types");
+  auto& gm = *h.Find("GameManager")->GetComponent<GameManagerModeA>();
+  ASSERT_TRUE(h.Tap("Name2FormulaButton"));  // the longest questions
+  for (int i = 0; i < 3; ++i) {
+    const bool left = h.Label("OptionLeft") == gm.answer;
+    ASSERT_TRUE(h.Tap(left ? "OptionLeft" : "OptionRight"));
+  }
+  h.StepSeconds(0.3f);
+  ShootAndCheck(h.Engine(), prefix + "combo");
+  ASSERT_TRUE(h.Tap("QuitButton"));
+  h.Step(1);
+  ShootAndCheck(h.Engine(), prefix + "goodbye");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PracticeScreens, ::testing::Values("ja", "en"));
+
+}  // namespace
+}  // namespace zolvani::testing

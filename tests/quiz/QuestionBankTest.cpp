@@ -1,0 +1,96 @@
+#include "quiz/QuestionBank.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "GameHarness.h"
+#include "core/PrefsKeys.h"
+#include "core/SettingsData.h"
+#include "quiz/QuizMakerChemicalQuiz.h"
+
+namespace zolvani {
+namespace {
+
+class QuestionBankTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::GameHarness::Options options;
+    options.language = "en";
+    game = std::make_unique<testing::GameHarness>(options);
+    SettingsData::Entity().isJapanese = false;
+  }
+  void TearDown() override { QuestionBank::UseShipped(); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    std::string path = dir.Path() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static std::set<std::string> Answers(int type) {
+    std::set<std::string> out;
+    QuizMakerChemicalQuiz maker(type);
+    for (auto& e : maker.List()) out.insert(e.answer);
+    return out;
+  }
+
+  testing::TempDir dir;
+  std::unique_ptr<testing::GameHarness> game;
+};
+
+const char* const ALKALI =
+    "1,Sodium,ナトリウム,Na\n1,Potassium,カリウム,K\n3,Na,ナトリウム,Sodium\n3,K,カリウム,Potassium\n";
+
+TEST_F(QuestionBankTest, AClassBankReplacesTheShippedOneAndKeepsItsCountsApart) {
+  const size_t shipped = Answers(1).size();
+  ASSERT_GT(shipped, 2u);
+  EXPECT_EQ(PrefsKeys::Total(1), "1_total");
+
+  std::ostringstream why;
+  ASSERT_TRUE(QuestionBank::UseFile(Write("week 12.txt", ALKALI), why)) << why.str();
+  EXPECT_EQ(QuestionBank::Name(), "week 12.txt");
+  EXPECT_EQ(Answers(1), (std::set<std::string>{"Sodium", "Potassium"}));
+  EXPECT_EQ(Answers(3), (std::set<std::string>{"Na", "K"}));
+  EXPECT_TRUE(Answers(2).empty()) << "a type the class bank leaves out has nothing to ask";
+  // Its counts live under its own name, the shipped bank's stay where they were.
+  EXPECT_EQ(PrefsKeys::Total(1), "bank_week_12/1_total");
+  std::tm day{};
+  day.tm_year = 126;
+  day.tm_mon = 11;
+  day.tm_mday = 23;
+  EXPECT_EQ(PrefsKeys::Daily(3, day), "bank_week_12/3_20261223");
+
+  QuestionBank::UseShipped();
+  EXPECT_EQ(Answers(1).size(), shipped);
+  EXPECT_EQ(PrefsKeys::Total(1), "1_total");
+  EXPECT_EQ(QuestionBank::Name(), "");
+}
+
+TEST_F(QuestionBankTest, ABankThatCannotBePlayedIsRefusedWithItsReasons) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string reason;  // part of what the refusal says
+  };
+  const Case cases[] = {
+      {"a type with one answer", "1,Sodium,ナトリウム,Na\n1,Potassium\n", "fewer than 2 distinct answers"},
+      {"nothing to play", "\n\n", "no question type has 2"},
+      {"not a bank", "hello, world\n", "is not 1, 2, 3 or 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ostringstream why;
+    EXPECT_FALSE(QuestionBank::UseFile(Write("bad.txt", c.text), why));
+    EXPECT_NE(why.str().find(c.reason), std::string::npos) << why.str();
+    EXPECT_EQ(QuestionBank::Name(), "") << "the shipped bank stays in use";
+    EXPECT_EQ(PrefsKeys::Total(1), "1_total");
+  }
+  std::ostringstream why;
+  EXPECT_FALSE(QuestionBank::UseFile(dir.Path() + "/missing.txt", why));
+  EXPECT_NE(why.str().find("cannot read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zolvani

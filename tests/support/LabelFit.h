@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+
+namespace zolvani::testing {
+
+// Whether the labels a player sees fit the boxes the layout gives them. A label fits when, drawn
+// at design size, its text stays inside its box (its outline may touch the edge) and, if it shrinks
+// to fit, it stays readable: no smaller than `readable` of its font size. Labels that are empty,
+// hidden or scaled (a popup in motion) are left out.
+struct LabelFit {
+  float readable = 0.6f;
+
+  // One line per label on show that does not fit, naming it, its text and what is wrong; empty when
+  // every one fits. `moment` opens each line ("result: ..."), to tell the shots of one test apart.
+  std::vector<std::string> Misfits(GameHarness& game, const std::string& moment = "") const;
+
+  // Loads `scene` once in Japanese and once in English (a fresh game for each, its device reporting
+  // that language), runs `prepare` (default: two frames) and expects every label to fit. Returns
+  // false, with the failures reported, when one does not or the scene does not load.
+  bool ExpectSceneFits(const std::string& scene, const std::function<void(GameHarness&)>& prepare = {},
+                       GameHarness::Options options = {}) const;
+};
+
+}  // namespace zolvani::testing
