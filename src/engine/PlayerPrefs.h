@@ -70,6 +70,9 @@ class PlayerPrefs {
   // keeps their progress for the run and the folder is left exactly as it was.
   bool LoadCopy(std::string& why);
   bool Writable() const;
+  // A write-ahead log that SQLite would silently throw away (a bad header, or frames spoilt in the middle)
+  // is copied aside first, so what it held can still be rescued; one line says so.
+  void KeepDamagedLog();
   OpenResult Prepare(Stmt& stmt, const char* sql, std::string& why);
   // isNew: the file has no tables yet (a first start).
   OpenResult CheckSchema(bool& isNew, std::string& why);
