@@ -20,6 +20,9 @@ namespace engine {
 // keeps the changes, and Retry() (called every frame) tries again a little later, so a frame is never
 // held up. Whatever still cannot be written when the store closes is reported in one line.
 //
+// A store that cannot be written (a read-only file or folder) is read from a private copy: the player
+// keeps their progress for the run, nothing is saved, and nothing is left beside the file.
+//
 // Reading a key with the other type (an int key through GetFloat, a float key through GetInt) gives
 // the default: the stored value is left alone and nothing is converted behind the caller's back.
 class PlayerPrefs {
