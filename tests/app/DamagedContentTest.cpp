@@ -91,7 +91,9 @@ TEST(DamagedContentTest, DamagedScenesAndTemplatesAreRefusedAtLoadWithTheFileNam
     testing::GameHarness game(overlay.Options());
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(game.LoadScene(c.scene));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+    // Linear costs: seconds even in a sanitizer build, where a cost growing with the square of the
+    // nesting took minutes.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
     const std::string& error = game.Engine().LastError();
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
