@@ -40,8 +40,8 @@ TEST(StartUpTest, AHeadlessScreenshotHasTheSizeAskedFor) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     const std::string png = data.Path() + "/shot.png";
     std::string err;
-    ASSERT_EQ(RunGame({"--headless", "--window", size, "--frames", "2", "--screenshot", png}, data.Path(), err),
-              0)
+    ASSERT_EQ(
+        RunGame({"--headless", "--window", size, "--frames", "2", "--screenshot", png}, data.Path(), err), 0)
         << err;
     std::ifstream in(png, std::ios::binary);
     unsigned char header[24] = {};
