@@ -1,5 +1,6 @@
-// One engine frame with 200 moving, tweened objects and two trigger areas: the shape of a busy
-// rhythm stage. Run: build/release/zolvani_bench --benchmark_repetitions=5 (the median is reported).
+// One engine frame with N moving, tweened objects (200 and 5000) and two trigger areas: the shape of
+// a busy rhythm stage, and of one far busier. Run: build/release/zolvani_bench (the median of five
+// repetitions is reported).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,7 +21,8 @@ void EngineFrame(benchmark::State& state) {
     auto& c = eng.AddComponent<engine::Collider2D>(area);
     c.size = {0.8f, 0.8f};
   }
-  for (int i = 0; i < 200; ++i) {
+  const int movers = static_cast<int>(state.range(0));
+  for (int i = 0; i < movers; ++i) {
     auto& o = eng.CreateObject("Mover" + std::to_string(i));
     o.SetLocalPosition({static_cast<float>(i % 20) * 0.5f, static_cast<float>(i / 20) * 0.3f - 1.5f, 0});
     auto& c = eng.AddComponent<engine::Collider2D>(o);
@@ -37,7 +39,12 @@ void EngineFrame(benchmark::State& state) {
   eng.Frame(1.0f / 60);
   for (auto _ : state) eng.Frame(1.0f / 60);
 }
-BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(EngineFrame)
+    ->Arg(200)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -13,18 +13,21 @@
 
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
+#include "app/FrameClock.h"
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"
+#include "platform/FramePacer.h"
 #include "platform/HeadlessCanvas.h"
 #include "platform/HeadlessDevice.h"
 #include "platform/Renderer.h"
 #include "platform/Screenshots.h"
 #include "platform/SdlDevice.h"
 #include "platform/SdlInput.h"
+#include "platform/WindowRenderer.h"
 #include "quiz/BankCheck.h"
 #include "quiz/QuestionBank.h"
 #include "text/LocalizeManager.h"
@@ -241,7 +244,7 @@ int RunHeadless(AppOptions& o) {
 
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
-  platform::Viewport view = platform::Viewport::Fit(w, h);
+  platform::Viewport view = platform::Viewport::ForScene(w, h);
   auto write = [&](const std::string& path) {
     std::string error;
     bool ok = platform::SavePng(canvas.Renderer(), path, error, static_cast<int>(view.X()),
@@ -258,6 +261,7 @@ int RunHeadless(AppOptions& o) {
     // Frames are only drawn when something wants to see one: the loop runs as fast as it can.
     e.Frame(HEADLESS_STEP, [&] {
       if (screenshots.Pending()) {
+        view = platform::Viewport::ForScene(w, h);
         renderer.Draw(e, view);
         screenshots.Fulfil(write, e.GetMainThread());
       }
@@ -265,6 +269,7 @@ int RunHeadless(AppOptions& o) {
     mixer.Advance(HEADLESS_STEP);
     if (goOn && !goOn()) break;
   }
+  view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return 0;
 }
@@ -285,19 +290,18 @@ int RunWindowed(AppOptions& o) {
     return 1;
   }
   SDL_SetWindowMinimumSize(window.get(), MIN_WINDOW_HEIGHT * 9 / 16, MIN_WINDOW_HEIGHT);
-  std::unique_ptr<SDL_Renderer, WindowFree> sdlRenderer(
-      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!sdlRenderer) {
-    Say(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-  }
-  if (!sdlRenderer) {
-    Say(std::string("cannot draw into the window: ") + SDL_GetError());
+  platform::DrawPath asked = platform::DrawPath::AUTO;
+  platform::ParseDrawPath(o.renderer, asked);
+  platform::WindowRenderer target(window.get(), asked);
+  if (!target.Error().empty()) {
+    Say(target.Error());
     return 1;
   }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(sdlRenderer.get(), &info);
-  bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (!target.Note().empty()) Say(target.Note());
+  SDL_Renderer* sdlRenderer = target.Get();
+  SDL_DisplayMode mode{};
+  int refresh = SDL_GetWindowDisplayMode(window.get(), &mode) == 0 ? mode.refresh_rate : 0;
+  platform::FramePacer pacer(platform::FramePacer::RefreshOf(refresh), target.Vsync());
 
   platform::SdlInput input;
   platform::Screenshots screenshots;
@@ -307,23 +311,25 @@ int RunWindowed(AppOptions& o) {
   std::function<bool()> goOn;
   if (int exitCode = StartGame(e, o, goOn); exitCode != 0) return exitCode;
 
-  platform::Renderer renderer(sdlRenderer.get(), e.GetResources(),
+  platform::Renderer renderer(sdlRenderer, e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
   engine::Mixer& mixer = e.GetMixer();  // made here, on the main thread, before the device calls it
   platform::AudioDevice audio([&mixer](float* out, int frames) { mixer.Render(out, frames); },
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
+  // What is heard lags what is rendered by the device's buffer; the stage's clock allows for it.
+  if (audio.IsOpen()) mixer.SetDeviceBufferFrames(audio.BufferFrames());
 
   auto viewport = [&] {
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(sdlRenderer.get(), &ow, &oh);
-    return platform::Viewport::Fit(ow, oh);
+    SDL_GetRendererOutputSize(sdlRenderer, &ow, &oh);
+    return platform::Viewport::ForScene(ow, oh);
   };
   platform::Viewport view = viewport();
   auto write = [&](const std::string& path) {
     std::string error;
-    bool ok = platform::SavePng(sdlRenderer.get(), path, error, static_cast<int>(view.X()),
-                                static_cast<int>(view.Y()), static_cast<int>(view.Width()),
-                                static_cast<int>(view.Height()));
+    bool ok =
+        platform::SavePng(sdlRenderer, path, error, static_cast<int>(view.X()), static_cast<int>(view.Y()),
+                          static_cast<int>(view.Width()), static_cast<int>(view.Height()));
     if (!ok) e.GetDevice().LogError("screenshot: " + error);
     return ok;
   };
@@ -351,25 +357,21 @@ int RunWindowed(AppOptions& o) {
     events.clear();
 
     Uint64 now = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(now - last) / frequency;
-    // A stall (a dragged window, a breakpoint) counts as one long frame at most.
-    float dt = static_cast<float>(std::min(elapsed, 0.1));
+    float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
     last = now;
-    // No sound device pulls the mixer: it keeps time on its own, so sounds end and their streams close.
-    if (!audio.IsOpen()) mixer.Advance(std::min(elapsed, 1.0));
+    // No sound device pulls the mixer: it keeps the game's time, so sounds end and their streams close.
+    if (!audio.IsOpen()) mixer.Advance(dt);
     e.Frame(dt, [&] {
+      view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
       screenshots.Fulfil(write, e.GetMainThread());
     });
-    SDL_RenderPresent(sdlRenderer.get());
+    SDL_RenderPresent(sdlRenderer);
     if (o.frames > 0 && e.FrameCount() >= o.frames) running = false;
     if (goOn && !goOn()) running = false;
-    // Without vsync (or while minimised, when presenting does not wait) keep to about 60 frames.
+    // Never faster than the display: vsync may be granted and not wait, and minimised it never does.
     bool hidden = (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-    if (!vsync || hidden) {
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-      if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-    }
+    pacer.AfterPresent(hidden);
   }
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return 0;

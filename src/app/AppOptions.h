@@ -11,8 +11,9 @@ struct AppOptions {
   bool fullscreen = false;
   int windowWidth = 0, windowHeight = 0;  // 0: fit the screen
   bool headless = false;
-  long frames = 0;         // 0: until the window closes (or, headless, until interrupted)
-  std::string screenshot;  // PNG of the last frame
+  std::string renderer = "auto";  // how a window is drawn: auto, gpu or software
+  long frames = 0;                // 0: until the window closes (or, headless, until interrupted)
+  std::string screenshot;         // PNG of the last frame
   bool hasSeed = false;
   uint64_t seed = 0;
   std::string scene = "Title";

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/WindowRenderer.h"
+
 namespace zolvani {
 
 const char* VersionText();
@@ -55,6 +57,8 @@ std::string UsageText() {
          "  --fullscreen        start full screen (F11 switches while playing)\n"
          "  --window WxH        open a window of W x H pixels (headless: draw frames of that size)\n"
          "  --headless          no window and no sound; a fixed time step of 1/60 s\n"
+         "  --renderer KIND     how the window is drawn: gpu, software (on the CPU, into the window),\n"
+         "                      or auto (default: gpu, unless OpenGL itself runs on the CPU)\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write the last frame to FILE as PNG\n"
          "  --seed N            seed the random numbers (the same questions each run)\n"
@@ -81,6 +85,12 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
       {"--window",
        {"WIDTHxHEIGHT, like 720x1280",
         [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }}},
+      {"--renderer",
+       {"auto, gpu or software",
+        [&](const std::string& v) {
+          platform::DrawPath path;
+          return platform::ParseDrawPath(v, path) && (o.renderer = v, true);
+        }}},
       {"--frames",
        {"a whole number of at least 1",
         [&](const std::string& v) { return ParseInteger<long>(v, o.frames, 1, 1000000000L); }}},

@@ -249,6 +249,8 @@ const std::string& Engine::ActiveSceneName() const {
 }
 
 void Engine::SwitchScene(std::unique_ptr<Scene> next) {
+  // A scene built earlier (in the background) brings components the start pass has not seen.
+  startsSeenAttach = -1;
   // The old scene goes whole: no leave events, everything that belongs to it ends.
   auto old = Snapshot({scene.get()});
   for (auto& o : old) o->destroyed = true;
@@ -375,9 +377,23 @@ void Engine::PushInput(const InputEvent& event) {
 }
 
 void Engine::RunStarts() {
+  // Nothing new since the last look, and nothing that waited has been shown: nothing to start.
+  if (startsSeenAttach == Object::AttachCount() &&
+      std::none_of(waitingStart.begin(), waitingStart.end(), [](const Handle& h) {
+        Object* o = h.Get();
+        return o && o->ActiveInHierarchy();
+      }))
+    return;
+  startsSeenAttach = Object::AttachCount();
+  waitingStart.clear();
   auto all = Snapshot({scene.get(), persistent.get()});
   for (auto& o : all) {
-    if (o->destroyed || !o->ActiveInHierarchy()) continue;
+    if (o->destroyed) continue;
+    if (!o->ActiveInHierarchy()) {
+      if (std::any_of(o->components.begin(), o->components.end(), [](auto& c) { return !c->started; }))
+        waitingStart.push_back(o->GetHandle());
+      continue;
+    }
     for (size_t i = 0; i < o->components.size(); ++i) {
       Component* c = o->components[i].get();
       if (c->started) continue;
@@ -385,6 +401,9 @@ void Engine::RunStarts() {
       c->Start();
     }
   }
+  // A Start that adds components or objects leaves them for the next frame, as before; the next
+  // pass must look again.
+  if (startsSeenAttach != Object::AttachCount()) startsSeenAttach = -1;
 }
 
 namespace {
@@ -634,34 +653,56 @@ void Engine::RaiseExits(const std::function<bool(Object&, Object&)>& ended) {
 }
 
 void Engine::UpdateContacts() {
-  struct Entry {
-    std::shared_ptr<Object> object;
-    Collider2D::WorldShape shape;
-    bool trigger;
-  };
-  std::vector<Entry> colliders;
+  // Which colliders are shown this frame, and which are new to the sweep.
+  std::vector<SweepEntry> newcomers;
   VisitDrawable([&](Object& o) {
     if (o.destroyed || !o.ActiveInHierarchy()) return;
-    if (auto* c = o.GetComponent<Collider2D>())
-      colliders.push_back({o.shared_from_this(), c->World(), c->isTrigger});
+    if (auto* c = o.GetComponent<Collider2D>()) {
+      c->sweepFrame = frameCount;
+      if (!c->inSweep) {
+        c->inSweep = true;
+        newcomers.push_back({o.shared_from_this(), c, {}});
+      }
+    }
   });
-  // Sweep along x: only areas whose x ranges overlap are compared.
-  std::sort(colliders.begin(), colliders.end(), [](const Entry& a, const Entry& b) {
-    return a.shape.centre.x - a.shape.half.x < b.shape.centre.x - b.shape.half.x;
+  // The sweep keeps last frame's order; those gone or hidden leave it, the rest take their new place.
+  std::erase_if(sweep, [&](SweepEntry& e) {
+    bool shown = !e.object->destroyed && e.collider->sweepFrame == frameCount;
+    if (!shown) e.collider->inSweep = false;
+    return !shown;
   });
+  auto left = [](const SweepEntry& e) { return e.shape.centre.x - e.shape.half.x; };
+  for (auto& e : sweep) e.shape = e.collider->World();
+  for (auto& e : newcomers) e.shape = e.collider->World();
+  // Nearly sorted already: an insertion pass moves only what overtook something.
+  for (size_t i = 1; i < sweep.size(); ++i)
+    for (size_t k = i; k > 0 && left(sweep[k]) < left(sweep[k - 1]); --k) std::swap(sweep[k], sweep[k - 1]);
+  if (!newcomers.empty()) {
+    std::sort(newcomers.begin(), newcomers.end(),
+              [&](const SweepEntry& a, const SweepEntry& b) { return left(a) < left(b); });
+    size_t middle = sweep.size();
+    sweep.insert(sweep.end(), std::make_move_iterator(newcomers.begin()),
+                 std::make_move_iterator(newcomers.end()));
+    std::inplace_merge(sweep.begin(), sweep.begin() + static_cast<long>(middle), sweep.end(),
+                       [&](const SweepEntry& a, const SweepEntry& b) { return left(a) < left(b); });
+  }
+  // Only pairs with a trigger area in them make contacts: each area is swept against what lies in
+  // its x range, found by halving, so a crowd of plain colliders costs nothing among themselves.
+  float widest = 0;
+  for (auto& e : sweep) widest = std::max(widest, 2 * e.shape.half.x);
   std::map<std::pair<Object*, Object*>, std::pair<std::shared_ptr<Object>, std::shared_ptr<Object>>> now;
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    auto& a = colliders[i];
-    float right = a.shape.centre.x + a.shape.half.x;
-    for (size_t k = i + 1; k < colliders.size(); ++k) {
-      auto& b = colliders[k];
-      if (b.shape.centre.x - b.shape.half.x >= right) break;
-      if (!a.trigger && !b.trigger) continue;
-      if (!Collider2D::Overlap(a.shape, b.shape)) continue;
+  for (auto& a : sweep) {
+    if (!a.collider->isTrigger) continue;
+    float from = left(a) - widest, right = a.shape.centre.x + a.shape.half.x;
+    auto first = std::lower_bound(sweep.begin(), sweep.end(), from,
+                                  [&](const SweepEntry& e, float x) { return left(e) < x; });
+    for (auto it = first; it != sweep.end() && left(*it) < right; ++it) {
+      auto& b = *it;
+      if (&b == &a || !Collider2D::Overlap(a.shape, b.shape)) continue;
       bool order = a.object.get() < b.object.get();
-      auto& first = order ? a.object : b.object;
-      auto& second = order ? b.object : a.object;
-      now[{first.get(), second.get()}] = {first, second};
+      auto& one = order ? a.object : b.object;
+      auto& other = order ? b.object : a.object;
+      now[{one.get(), other.get()}] = {one, other};
     }
   }
   // Leaves first (hidden, destroyed or apart), then enters.

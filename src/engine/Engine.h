@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/Tween.h"
+#include "engine/Widgets.h"
 
 namespace engine {
 
@@ -220,6 +221,18 @@ class Engine {
   std::vector<Delayed> delayed;
   std::vector<RoutineEntry> routines;
   std::set<Contact> contacts;
+  // The shown colliders along x, as the contact pass left them: from one frame to the next they move
+  // a little, so keeping the order costs a pass, not a sort.
+  struct SweepEntry {
+    std::shared_ptr<Object> object;
+    Collider2D* collider;
+    Collider2D::WorldShape shape;
+  };
+  std::vector<SweepEntry> sweep;
+  // Objects whose components wait to start until they are shown, and the attach count when the
+  // start pass last looked at every object.
+  std::vector<Handle> waitingStart;
+  long startsSeenAttach = -1;
   std::vector<InputEvent> inputQueue;
   std::set<std::string> keysThisFrame;
   Handle pressedButton, focused, dragTarget;

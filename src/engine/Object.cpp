@@ -7,9 +7,10 @@
 namespace engine {
 
 Object* Handle::Get() const {
-  auto p = ref.lock();
-  if (!p || p->Destroyed()) return nullptr;
-  return p.get();
+  // Objects live and die on the main thread, so a reference that has not expired is still there:
+  // no need to lock it (an atomic exchange) on every look.
+  if (!object || ref.expired() || object->Destroyed()) return nullptr;
+  return object;
 }
 
 bool ParseAnchor(std::string_view text, Anchor& out) {
@@ -32,6 +33,11 @@ bool ParseAnchor(std::string_view text, Anchor& out) {
 }
 
 Object::Object(std::string n) : name(std::move(n)) {}
+
+void Object::SetName(std::string n) {
+  name = std::move(n);
+  if (scene) scene->Index(*this);
+}
 
 Object::~Object() = default;
 
@@ -140,7 +146,10 @@ void Object::SetParent(Object* newParent, bool keepWorldPosition) {
   if (newParent) {
     newParent->children.push_back(self);
     Scene* s = newParent->scene;
-    Visit([s](Object& o) { o.scene = s; });
+    Visit([s](Object& o) {
+      if (o.scene != s && s) s->Index(o);
+      o.scene = s;
+    });
   } else if (scene) {
     scene->Adopt(self);
   }
@@ -178,9 +187,19 @@ Scene* Object::GetScene() const {
   return scene;
 }
 
+namespace {
+long attached = 0;
+}  // namespace
+
+long Object::AttachCount() {
+  return attached;
+}
+
 void Object::Attach(std::unique_ptr<Component> component) {
+  ++attached;
   component->owner = this;
   components.push_back(std::move(component));
+  lookups.clear();
 }
 
 Component* Object::GetComponentByName(std::string_view typeName) const {

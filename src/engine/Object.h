@@ -17,7 +17,7 @@ class Object;
 class Handle {
  public:
   Handle() = default;
-  explicit Handle(const std::shared_ptr<Object>& object) : ref(object) {}
+  explicit Handle(const std::shared_ptr<Object>& o) : ref(o), object(o.get()) {}
   Object* Get() const;
   explicit operator bool() const { return Get() != nullptr; }
   Object* operator->() const { return Get(); }
@@ -26,6 +26,7 @@ class Handle {
 
  private:
   std::weak_ptr<Object> ref;
+  Object* object = nullptr;
 };
 
 enum class Anchor { CENTER, TOP, BOTTOM, LEFT, RIGHT, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, STRETCH };
@@ -49,7 +50,7 @@ class Object : public std::enable_shared_from_this<Object> {
   Object& operator=(const Object&) = delete;
 
   const std::string& Name() const { return name; }
-  void SetName(std::string n) { name = std::move(n); }
+  void SetName(std::string n);
   const std::string& Tag() const { return tag; }
   void SetTag(std::string t) { tag = std::move(t); }
 
@@ -104,11 +105,19 @@ class Object : public std::enable_shared_from_this<Object> {
     return ref;
   }
   void Attach(std::unique_ptr<Component> component);
+  // The first component that is a T. Looked up once per type and remembered (until a component is
+  // added), so that the per-frame lookups of the drawing, input and contact passes cost no
+  // dynamic_cast.
   template <class T>
   T* GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (auto& [t, c] : lookups)
+      if (*t == *type) return static_cast<T*>(c);
+    T* found = nullptr;
     for (auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookups.emplace_back(type, found);
+    return found;
   }
   template <class T>
   T* GetComponentInChildren() const {
@@ -118,6 +127,9 @@ class Object : public std::enable_shared_from_this<Object> {
     return nullptr;
   }
   Component* GetComponentByName(std::string_view typeName) const;
+  // How many components have been attached to any object so far: the engine looks for components
+  // to start only when this moved or a waiting one's object was shown.
+  static long AttachCount();
   const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
   // Delivers a named notification to every component of this object.
   void Notify(const std::string& message);
@@ -149,6 +161,9 @@ class Object : public std::enable_shared_from_this<Object> {
   class Scene* scene = nullptr;
   std::vector<std::shared_ptr<Object>> children;
   std::vector<std::unique_ptr<Component>> components;
+  // Remembered answers of GetComponent<T>: the type asked for and the component (or nullptr). The
+  // pointer is the T* itself, stored as void* so that one list serves every type.
+  mutable std::vector<std::pair<const std::type_info*, void*>> lookups;
 };
 
 }  // namespace engine

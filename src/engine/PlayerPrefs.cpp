@@ -28,6 +28,14 @@ const char* const UPSERT_SQL =
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 const char* const DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
 
+// A lock, a full disk or a failing device: the statement may well work later, so it waits with the keys.
+bool IsPassing(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR ||
+         primary == SQLITE_FULL || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY ||
+         primary == SQLITE_NOMEM || primary == SQLITE_PROTOCOL;
+}
+
 std::string Stamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -113,11 +121,11 @@ PlayerPrefs::PlayerPrefs(const std::string& path, Log log) : path(path), log(std
 
 PlayerPrefs::~PlayerPrefs() {
   try {
-    if (db && !pending.empty()) {
+    if (db && Unsaved() > 0) {
       // The game is closing: waiting a little longer for a lock costs no frame now.
       sqlite3_busy_timeout(db.get(), CLOSE_BUSY_MS);
       if (!Save()) {
-        Report("Preferences " + path + ": " + std::to_string(pending.size()) +
+        Report("Preferences " + path + ": " + std::to_string(Unsaved()) +
                " unsaved change(s) are lost at exit (" + lastSaveError + ")");
       }
     }
@@ -128,7 +136,7 @@ PlayerPrefs::~PlayerPrefs() {
 }
 
 void PlayerPrefs::Retry() {
-  if (!db || pending.empty() || std::chrono::steady_clock::now() < retryAt) return;
+  if (!db || Unsaved() == 0 || std::chrono::steady_clock::now() < retryAt) return;
   Save();
 }
 
@@ -494,9 +502,69 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
   pending[key] = std::nullopt;
 }
 
+void PlayerPrefs::Queue(const char* sql, Row params) {
+  if (!db || !sql) return;
+  statements.push_back({sql, std::move(params)});
+}
+
+namespace {
+
+int Bind(sqlite3_stmt* stmt, const PlayerPrefs::Row& params) {
+  int rc = SQLITE_OK;
+  for (size_t i = 0; rc == SQLITE_OK && i < params.size(); ++i) {
+    const int at = static_cast<int>(i) + 1;
+    if (const auto* n = std::get_if<std::int64_t>(&params[i])) {
+      rc = sqlite3_bind_int64(stmt, at, *n);
+    } else {
+      const std::string& text = std::get<std::string>(params[i]);
+      rc = sqlite3_bind_text(stmt, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+  }
+  return rc;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Query(const char* sql, const Row& params,
+                        const std::function<void(const Row&)>& each) const {
+  if (!db || !sql) return false;
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr);
+  Stmt stmt(raw);
+  if (rc == SQLITE_OK) rc = Bind(stmt.get(), params);
+  int step = SQLITE_DONE;
+  if (rc == SQLITE_OK) {
+    while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+      Row row;
+      const int columns = sqlite3_column_count(stmt.get());
+      for (int c = 0; c < columns; ++c) {
+        if (sqlite3_column_type(stmt.get(), c) == SQLITE_INTEGER) {
+          row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(stmt.get(), c)));
+        } else {
+          const unsigned char* text = sqlite3_column_text(stmt.get(), c);
+          row.emplace_back(text ? std::string(reinterpret_cast<const char*>(text),
+                                              static_cast<size_t>(sqlite3_column_bytes(stmt.get(), c)))
+                                : std::string());
+        }
+      }
+      if (each) each(row);
+    }
+  }
+  if (rc == SQLITE_OK && step == SQLITE_DONE) return true;
+  Report("Preferences " + path + ": a query failed (" + sqlite3_errmsg(db.get()) + ")");
+  return false;
+}
+
+bool PlayerPrefs::HasTable(const std::string& name) const {
+  bool found = false;
+  Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {name},
+        [&](const Row&) { found = true; });
+  return found;
+}
+
 bool PlayerPrefs::Save() {
   if (!db) return false;
-  if (pending.empty()) return true;
+  if (pending.empty() && statements.empty()) return true;
 
   std::string why;
   auto run = [&](const char* sql) {
@@ -529,9 +597,35 @@ bool PlayerPrefs::Save() {
     if (!ok) why = sqlite3_errmsg(db.get());
     sqlite3_reset(stmt);
   }
+  // The game's own rows, after the keys and in the same transaction.
+  std::vector<size_t> refused;
+  for (size_t i = 0; ok && i < statements.size(); ++i) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db.get(), statements[i].sql, -1, &raw, nullptr);
+    Stmt stmt(raw);
+    if (rc == SQLITE_OK) rc = Bind(stmt.get(), statements[i].params);
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+      }
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) continue;
+    if (IsPassing(rc)) {
+      ok = false;
+      why = sqlite3_errmsg(db.get());
+    } else {
+      // A statement that can never work (a fault in it) is dropped; the rest of the save goes on.
+      Report("Preferences " + path + ": dropped a statement the database refuses (" +
+             sqlite3_errmsg(db.get()) + ")");
+      refused.push_back(i);
+    }
+  }
   if (ok) ok = run("COMMIT");
   if (!ok) {
     if (!sqlite3_get_autocommit(db.get())) run("ROLLBACK");
+    // Kept for the retry, without the ones that can never be written.
+    for (auto it = refused.rbegin(); it != refused.rend(); ++it)
+      statements.erase(statements.begin() + static_cast<std::ptrdiff_t>(*it));
     lastSaveError = why;
     retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
     if (!saveFailureReported) {
@@ -541,6 +635,7 @@ bool PlayerPrefs::Save() {
     return false;  // pending is kept, so a later Save or Retry can try again
   }
   pending.clear();
+  statements.clear();
   if (saveFailureReported) {
     saveFailureReported = false;
     Report("Preferences " + path + " saved again");

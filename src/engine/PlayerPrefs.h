@@ -1,11 +1,13 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,7 +49,23 @@ class PlayerPrefs {
   // Tries a failed save again once one is due; costs nothing when all is saved.
   void Retry();
   // Changes not yet on disk.
-  size_t Unsaved() const { return pending.size(); }
+  size_t Unsaved() const { return pending.size() + statements.size(); }
+
+  // Rows of the game's own tables, kept in the same database as the keys. A statement is a fixed
+  // text with numbered parameters (?1, ?2, ...); every value is bound to a parameter, never written
+  // into the text.
+  using Cell = std::variant<std::int64_t, std::string>;
+  using Row = std::vector<Cell>;
+  // Runs the statement in the next Save, in the same transaction as the keys and in the order queued,
+  // so what it writes is as durable as the answer counts saved with it. A statement the database
+  // refuses (not a lock or a full disk) is reported once and dropped, so it never holds back the keys.
+  // Nothing is queued for a store without a database: it could never be written.
+  void Queue(const char* sql, Row params);
+  // Runs a query on what is saved and calls `each` for every result row (integers as int64, anything
+  // else as text). False when the store has no database, or (with one reported line) when the query fails.
+  bool Query(const char* sql, const Row& params, const std::function<void(const Row&)>& each) const;
+  // True when the database has a table of that name (a table the game adds appears with its first save).
+  bool HasTable(const std::string& name) const;
   const std::string& Path() const { return path; }
 
   // How long one save waits for another program's lock, and how long the last save at closing does.
@@ -95,6 +113,11 @@ class PlayerPrefs {
   std::chrono::steady_clock::time_point retryAt{};
   std::map<std::string, Value> values;                  // what the game sees
   std::map<std::string, std::optional<Value>> pending;  // not yet saved; nullopt: deleted
+  struct Statement {
+    const char* sql;
+    Row params;
+  };
+  std::vector<Statement> statements;  // queued rows, written by the next Save
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Object.h"
@@ -34,8 +35,12 @@ class Scene {
   friend class Engine;
   void Adopt(std::shared_ptr<Object> object);          // becomes a root
   std::shared_ptr<Object> Release(Object& object);      // removed from the roots
+  // Lists the object under its name, for Find. Entries of objects gone, renamed or moved to another
+  // scene are skipped when found and dropped then.
+  void Index(Object& object);
   std::string name;
   std::vector<std::shared_ptr<Object>> roots;
+  mutable std::unordered_map<std::string, std::vector<std::weak_ptr<Object>>> byName;
 };
 
 }  // namespace engine

@@ -183,6 +183,11 @@ class Collider2D : public Component {
   };
   WorldShape World() const;
   static bool Overlap(const WorldShape& a, const WorldShape& b);
+
+ private:
+  friend class Engine;
+  long sweepFrame = -1;  // the frame the contact pass last found it shown
+  bool inSweep = false;  // in the contact pass's list, kept sorted from frame to frame
 };
 
 }  // namespace engine

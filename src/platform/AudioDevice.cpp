@@ -27,6 +27,7 @@ AudioDevice::AudioDevice(Render r, const std::function<void(const std::string&)>
       log(std::string("no sound: cannot open a sound device (") + SDL_GetError() + "); playing silent");
     return;
   }
+  if (have.samples > 0) bufferFrames = have.samples;
   SDL_PauseAudioDevice(device, 0);
 }
 

@@ -19,11 +19,14 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
   bool IsOpen() const { return device != 0; }
+  // The frames of one buffer, as the device granted it.
+  int BufferFrames() const { return bufferFrames; }
 
  private:
   static void Callback(void* self, uint8_t* stream, int bytes);
   Render render;
   uint32_t device = 0;
+  int bufferFrames = BUFFER_FRAMES;
 };
 
 }  // namespace platform

@@ -7,17 +7,22 @@
 
 namespace platform {
 
+class PlatformTexts;
+
 // Sharing on a desktop: the text goes to the clipboard and a short notice (the template
 // Prefabs/ShareNotice, its text from text/platform) says so and where the picture was saved, for the
-// player to attach it themselves.
+// player to attach it themselves. When the clipboard refuses the text, the notice says so instead.
 class DesktopShareService : public engine::ShareService {
  public:
   static constexpr float NOTICE_SECONDS = 4.0f;
   static constexpr const char* TEMPLATE = "Prefabs/ShareNotice";
+  static constexpr const char* NOTICE_LABEL = "ShareNoticeText";
+  static constexpr const char* FAILED_STEM = "ShareNoticeFailedText";
   explicit DesktopShareService(std::function<bool()> japanese = {}) : japanese(std::move(japanese)) {}
   void Share(const std::string& text, const std::string& url, const std::string& imagePath) override;
 
  private:
+  static std::string FailedNotice(const PlatformTexts& texts, bool japanese, const std::string& imagePath);
   std::function<bool()> japanese;
   engine::Handle notice;  // the one on show, if any
 };

@@ -17,15 +17,25 @@ class HeadlessDevice : public engine::Device {
   std::string SystemLanguage() override { return language; }
   void Vibrate() override { ++vibrations; }
   engine::Vec2 ScreenSize() override { return screenSize; }
+  engine::Vec2 ScreenResolution() override { return resolution.x > 0 ? resolution : screenSize; }
+  void SetResolution(int width, int height, bool fullScreen) override {
+    resolution = {static_cast<float>(width), static_cast<float>(height)};
+    resolutionFullScreen = fullScreen;
+    ++resolutionChanges;
+  }
   engine::Rect CameraViewport() override {
-    Viewport v = Viewport::Fit(static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
+    Viewport v = Viewport::ForScene(static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
     return {v.X() + v.Width() * 0.5f, v.Y() + v.Height() * 0.5f, v.Width(), v.Height()};
   }
   bool OpenUrl(const std::string& url) override {
     openedUrls.push_back(url);
     return true;
   }
-  void SetClipboard(const std::string& text) override { clipboard = text; }
+  bool SetClipboard(const std::string& text) override {
+    if (!clipboardWorks) return false;
+    clipboard = text;
+    return true;
+  }
   std::string Clipboard() override { return clipboard; }
   // Without a canvas (screenshots == nullptr) a capture fails at once, as there is no frame to take.
   void CaptureScreenshot(const std::string& path, std::function<void(bool)> done) override {
@@ -47,6 +57,10 @@ class HeadlessDevice : public engine::Device {
   std::vector<std::string> openedUrls;
   std::vector<std::string> errors;
   std::string clipboard;
+  bool clipboardWorks = true;  // false: the clipboard refuses, as a desktop without one does
+  engine::Vec2 resolution{};   // the last SetResolution, {0, 0} before any
+  bool resolutionFullScreen = false;
+  int resolutionChanges = 0;
   std::vector<std::string> capturedPaths;
   // Set by the headless app, which draws frames into an image and fulfils these after each one.
   Screenshots* screenshots = nullptr;

@@ -145,8 +145,13 @@ class HouseBanner : public engine::BannerView {
     engine::Object* root = Build(TEMPLATE, Japanese(options));
     engine::Object* content = root && !root->Children().empty() ? root->Children().front().get() : nullptr;
     if (!content) {
-      if (root) engine::Engine::Get().Destroy(*root);
-      Fail("the banner template " + std::string(TEMPLATE) + " cannot be shown");
+      // The template's first child is what shows once the advert has loaded.
+      const std::string why = std::string(TEMPLATE) + (root ? " has nothing to show" : " cannot be built");
+      if (root) {
+        engine::Engine::Get().GetDevice().LogError(why);
+        engine::Engine::Get().Destroy(*root);
+      }
+      Fail(why);
       return;
     }
     // The network decides where a banner goes and how big it is; the template, what is on it.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/Resources.h"
 
@@ -25,9 +26,69 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 // Fresh rasterisations per frame while a nearby size can stand in: a scale tween would otherwise
 // rasterise every animated picture on every frame.
 constexpr int RASTER_BUDGET = 6;
-// Frames a raster or text survives without being drawn.
-constexpr long KEEP_FRAMES = 180;
+// The largest raster, in pixels: a picture is made at the size it is shown, and no window shows
+// more than this, whatever size the file claims.
+constexpr long MAX_RASTER_PIXELS = 4096L * 4096L;
+constexpr int MAX_RASTER_SIDE = 8192;
+
+// A length of the root element ("120", "120px", "120.5"); other units are left to the rasteriser.
+bool ParseLength(const std::string& text, double& out) {
+  char* rest = nullptr;
+  double v = std::strtod(text.c_str(), &rest);
+  if (rest == text.c_str() || !(v > 0) || !std::isfinite(v)) return false;
+  std::string unit(rest);
+  if (!unit.empty() && unit != "px") return false;
+  out = v;
+  return true;
+}
+
+// The value of attribute `name` in `element`, when it is there as name="..." or name='...'.
+bool Attribute(const std::string& element, const std::string& name, std::string& out) {
+  for (size_t at = element.find(name); at != std::string::npos; at = element.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(element[at - 1]))) continue;
+    size_t eq = at + name.size();
+    while (eq < element.size() && std::isspace(static_cast<unsigned char>(element[eq]))) ++eq;
+    if (eq >= element.size() || element[eq] != '=') continue;
+    size_t q = eq + 1;
+    while (q < element.size() && std::isspace(static_cast<unsigned char>(element[q]))) ++q;
+    if (q >= element.size() || (element[q] != '"' && element[q] != '\'')) continue;
+    size_t end = element.find(element[q], q + 1);
+    if (end == std::string::npos) return false;
+    out = element.substr(q + 1, end - q - 1);
+    return true;
+  }
+  return false;
+}
 }  // namespace
+
+bool PictureCache::SvgSize(const std::string& svg, double& w, double& h) {
+  size_t tag = svg.find("<svg");
+  if (tag == std::string::npos) return false;
+  size_t end = svg.find('>', tag);
+  if (end == std::string::npos) return false;
+  std::string element = svg.substr(tag, end - tag);
+  std::string ws, hs, box;
+  bool hasW = Attribute(element, "width", ws) && ParseLength(ws, w);
+  bool hasH = Attribute(element, "height", hs) && ParseLength(hs, h);
+  if (hasW && hasH) return true;
+  double vx = 0, vy = 0, vw = 0, vh = 0;
+  if (Attribute(element, "viewBox", box)) {
+    for (char& c : box)
+      if (c == ',') c = ' ';
+    if (std::sscanf(box.c_str(), "%lf %lf %lf %lf", &vx, &vy, &vw, &vh) == 4 && vw > 0 && vh > 0 &&
+        std::isfinite(vw) && std::isfinite(vh)) {
+      // One side given: the other keeps the view box's aspect.
+      if (hasW)
+        h = w * vh / vw;
+      else if (hasH)
+        w = h * vw / vh;
+      else
+        w = vw, h = vh;
+      return true;
+    }
+  }
+  return false;
+}
 
 void PictureCache::Free::operator()(SDL_Texture* t) const {
   if (t) SDL_DestroyTexture(t);
@@ -83,8 +144,8 @@ std::string PictureCache::NormaliseGradients(const std::string& svg) {
   return out;
 }
 
-PictureCache::PictureCache(SDL_Renderer* r, const engine::Resources& res, Log l)
-    : renderer(r), resources(res), log(std::move(l)) {}
+PictureCache::PictureCache(SDL_Renderer* r, const engine::Resources& res, Log l, size_t budgetBytes)
+    : renderer(r), resources(res), log(std::move(l)), budget(budgetBytes) {}
 PictureCache::~PictureCache() = default;
 
 PictureCache::Source& PictureCache::SourceOf(const std::string& path) {
@@ -106,13 +167,21 @@ PictureCache::Source& PictureCache::SourceOf(const std::string& path) {
   }
   s.svg = EndsWith(*file, ".svg");
   s.bytes = s.svg ? NormaliseGradients(buffer.str()) : buffer.str();
+  double w = 0, h = 0;
+  if (s.svg && SvgSize(s.bytes, w, h)) {
+    // The size from the file's header: rasterising only to learn it would cost a whole picture.
+    s.naturalW = std::max(1.0, std::min(w, 1e6));
+    s.naturalH = std::max(1.0, std::min(h, 1e6));
+    s.ok = true;
+    return s;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
   if (!rw) {
     if (log) log("cannot read picture " + *file + ": " + SDL_GetError());
     return s;
   }
-  // Rasterising at the natural size gives the picture's own aspect, which the sized loads keep.
-  SurfacePtr probe(s.svg ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0), SDL_FreeSurface);
+  // An SVG without a plain size in its header: a small raster gives its aspect.
+  SurfacePtr probe(s.svg ? IMG_LoadSizedSVG_RW(rw, 64, 0) : IMG_Load_RW(rw, 0), SDL_FreeSurface);
   SDL_RWclose(rw);
   if (!probe || probe->w <= 0 || probe->h <= 0) {
     if (log) log("cannot read picture " + *file + ": " + IMG_GetError());
@@ -120,38 +189,80 @@ PictureCache::Source& PictureCache::SourceOf(const std::string& path) {
   }
   s.naturalW = probe->w;
   s.naturalH = probe->h;
-  if (!s.svg) s.bitmap.reset(SDL_CreateTextureFromSurface(renderer, probe.get()));
+  if (!s.svg) {
+    s.bitmap.reset(SDL_CreateTextureFromSurface(renderer, probe.get()));
+    if (s.bitmap) {
+      s.opaque = Opaque(probe.get());
+      SDL_SetTextureBlendMode(s.bitmap.get(), s.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+  }
   s.ok = s.svg || s.bitmap != nullptr;
   return s;
 }
 
-SDL_Texture* PictureCache::Rasterise(Source& s, int w, int h) {
+bool PictureCache::Opaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  SurfacePtr converted(nullptr, SDL_FreeSurface);
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!converted) return false;
+    surface = converted.get();
+  }
+  SDL_LockSurface(surface);
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
+}
+
+SDL_Texture* PictureCache::Rasterise(Source& s, int w, int h, bool& opaque, size_t& bytes) {
   // SDL_image keeps the picture's aspect, fitting it inside the size asked; ask for the scale of the
-  // longer need so that neither axis is drawn from too few pixels, then stretch to the box.
-  float scale = std::max(static_cast<float>(w) / static_cast<float>(s.naturalW),
-                         static_cast<float>(h) / static_cast<float>(s.naturalH));
-  int rw = std::max(1, static_cast<int>(std::ceil(static_cast<float>(s.naturalW) * scale - 0.01f)));
-  int rh = std::max(1, static_cast<int>(std::ceil(static_cast<float>(s.naturalH) * scale - 0.01f)));
+  // longer need so that neither axis is drawn from too few pixels, then stretch to the box once, so
+  // that every frame copies it pixel for pixel.
+  double scale = std::max(w / s.naturalW, h / s.naturalH);
+  int rw = std::max(1, static_cast<int>(std::ceil(s.naturalW * scale - 0.01)));
+  int rh = std::max(1, static_cast<int>(std::ceil(s.naturalH * scale - 0.01)));
+  if (static_cast<long>(rw) * rh > MAX_RASTER_PIXELS || rw > MAX_RASTER_SIDE || rh > MAX_RASTER_SIDE)
+    return nullptr;
   SDL_RWops* rwops = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
   if (!rwops) return nullptr;
   SurfacePtr surface(IMG_LoadSizedSVG_RW(rwops, rw, rh), SDL_FreeSurface);
   SDL_RWclose(rwops);
   if (!surface) return nullptr;
+  if (surface->w != w || surface->h != h) {
+    SurfacePtr exact(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format), SDL_FreeSurface);
+    if (exact && SDL_SoftStretchLinear(surface.get(), nullptr, exact.get(), nullptr) == 0)
+      surface = std::move(exact);
+  }
+  opaque = Opaque(surface.get());
+  bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface.get());
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (t) SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return t;
 }
 
-SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h) {
+SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h, bool* opaque) {
   Source& s = SourceOf(path);
   if (!s.ok) return nullptr;
-  if (!s.svg) return s.bitmap.get();
-  w = std::clamp(w, 1, 4096);
-  h = std::clamp(h, 1, 4096);
+  if (!s.svg) {
+    if (opaque) *opaque = s.opaque;
+    return s.bitmap.get();
+  }
+  w = std::clamp(w, 1, MAX_RASTER_SIDE);
+  h = std::clamp(h, 1, MAX_RASTER_SIDE);
   auto key = std::make_tuple(path, w, h);
   auto it = rasters.find(key);
   if (it != rasters.end()) {
     it->second.lastUsed = frame;
+    if (opaque) *opaque = it->second.opaque;
     return it->second.texture.get();
   }
   if (rastersThisFrame >= RASTER_BUDGET) {
@@ -166,27 +277,39 @@ SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h) {
     }
     if (nearest) {
       nearest->lastUsed = frame;
+      if (opaque) *opaque = nearest->opaque;
       return nearest->texture.get();
     }
   }
   ++rastersThisFrame;
-  SDL_Texture* t = Rasterise(s, w, h);
+  bool isOpaque = false;
+  size_t size = 0;
+  SDL_Texture* t = Rasterise(s, w, h, isOpaque, size);
   if (!t) {
-    if (reported.insert(path).second && log)
-      log("cannot rasterise picture \"" + path + "\": " + IMG_GetError());
+    if (reported.insert(path).second && log) {
+      bool tooLarge = static_cast<long>(w) * h > MAX_RASTER_PIXELS;
+      log("cannot rasterise picture \"" + path + "\" at " + std::to_string(w) + "x" + std::to_string(h) +
+          ": " + (tooLarge ? std::string("larger than any window shows") : std::string(IMG_GetError())));
+    }
     return nullptr;
   }
   Raster& r = rasters[key];
   r.texture.reset(t);
   r.lastUsed = frame;
+  r.opaque = isOpaque;
+  r.bytes = size;
+  bytes += size;
+  if (opaque) *opaque = isOpaque;
   return t;
 }
 
-SDL_Texture* PictureCache::RoundedRect(int w, int h, int radius) {
+SDL_Texture* PictureCache::RoundedRect(int w, int h, int radius, Uint32 rgb) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   radius = std::clamp(radius, 0, std::min(w, h) / 2);
-  auto key = std::make_tuple(std::string("\x01rounded/") + std::to_string(radius), w, h);
+  rgb &= 0xFFFFFF;
+  auto key =
+      std::make_tuple(std::string("\x01rounded/") + std::to_string(radius) + "/" + std::to_string(rgb), w, h);
   auto it = rasters.find(key);
   if (it != rasters.end()) {
     it->second.lastUsed = frame;
@@ -205,7 +328,7 @@ SDL_Texture* PictureCache::RoundedRect(int w, int h, int radius) {
             cy = std::clamp(py, r, static_cast<float>(h) - r);
       float d = std::hypot(px - cx, py - cy);
       float coverage = radius == 0 ? 1.0f : std::clamp(r - d + 0.5f, 0.0f, 1.0f);
-      row[x] = (static_cast<Uint32>(std::lround(coverage * 255)) << 24) | 0xFFFFFF;
+      row[x] = (static_cast<Uint32>(std::lround(coverage * 255)) << 24) | rgb;
     }
   }
   SDL_UnlockSurface(surface.get());
@@ -215,6 +338,8 @@ SDL_Texture* PictureCache::RoundedRect(int w, int h, int radius) {
   Raster& entry = rasters[key];
   entry.texture.reset(t);
   entry.lastUsed = frame;
+  entry.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  bytes += entry.bytes;
   return t;
 }
 
@@ -231,10 +356,20 @@ SDL_Texture* PictureCache::White() {
 }
 
 void PictureCache::EndFrame() {
+  if (bytes > budget) {
+    // Oldest first, down to the budget; what this frame drew stays.
+    std::vector<std::pair<long, decltype(rasters)::iterator>> byAge;
+    for (auto it = rasters.begin(); it != rasters.end(); ++it)
+      if (it->second.lastUsed < frame) byAge.emplace_back(it->second.lastUsed, it);
+    std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [age, it] : byAge) {
+      if (bytes <= budget) break;
+      bytes -= it->second.bytes;
+      rasters.erase(it);
+    }
+  }
   ++frame;
   rastersThisFrame = 0;
-  for (auto it = rasters.begin(); it != rasters.end();)
-    it = frame - it->second.lastUsed > KEEP_FRAMES ? rasters.erase(it) : std::next(it);
 }
 
 }  // namespace platform

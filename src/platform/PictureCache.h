@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 class Resources;
@@ -16,25 +18,36 @@ class Resources;
 
 namespace platform {
 
-// Pictures as textures. SVG files are rasterised at the pixel size they are shown at (so they stay
-// sharp at any window size) and kept per size; a size not drawn for a while is dropped, so a window
-// that changes its scale ends up with the new sizes only. Plain and rounded rectangles are textures
-// too, so every image is drawn the same way.
+// Pictures as textures. SVG files are rasterised once per pixel size they are shown at, exactly at
+// that size (so they stay sharp at any window size and every frame copies them pixel for pixel),
+// with their natural size read from the file's header. Pictures without a transparent pixel are
+// drawn without blending. The rasters hold a byte budget: past it, the sizes drawn longest ago go
+// first, so a window that changes its scale ends up with the new sizes only. Rounded rectangles
+// are textures too.
 class PictureCache {
  public:
   using Log = std::function<void(const std::string&)>;
-  PictureCache(SDL_Renderer* renderer, const engine::Resources& resources, Log log);
+  static constexpr size_t DEFAULT_BUDGET = 32u << 20;
+  PictureCache(SDL_Renderer* renderer, const engine::Resources& resources, Log log,
+               size_t budgetBytes = DEFAULT_BUDGET);
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
   // The picture (a path under the asset folders) for a w x h pixel box; nullptr when it cannot be read.
-  SDL_Texture* Picture(const std::string& path, int w, int h);
-  // White rectangle of w x h pixels with corners of `radius` pixels, anti-aliased.
-  SDL_Texture* RoundedRect(int w, int h, int radius);
+  // `opaque`, when given, tells whether every pixel of it is opaque.
+  SDL_Texture* Picture(const std::string& path, int w, int h, bool* opaque = nullptr);
+  // A rectangle of w x h pixels in colour `rgb` (0xRRGGBB) with corners of `radius` pixels,
+  // anti-aliased. The colour is made into the picture: a colour applied when drawing would send
+  // the CPU renderer down its slowest path.
+  SDL_Texture* RoundedRect(int w, int h, int radius, uint32_t rgb = 0xFFFFFF);
   SDL_Texture* White();
   void EndFrame();
   size_t RasterCount() const { return rasters.size(); }
+  size_t RasterBytes() const { return bytes; }
+  // The width and height an SVG's root element gives (width/height, else its view box); false when
+  // neither is there in plain numbers.
+  static bool SvgSize(const std::string& svg, double& w, double& h);
 
   // SDL_image's SVG reader takes a gradient's unitless x1="0" y2="1" as user units even when they are
   // fractions of the shape's box (the default, objectBoundingBox), so the gradient collapses into
@@ -50,15 +63,19 @@ class PictureCache {
     bool ok = false;
     bool svg = false;
     std::string bytes;
-    int naturalW = 0, naturalH = 0;
+    double naturalW = 0, naturalH = 0;
+    bool opaque = false;
     TexturePtr bitmap;  // non-SVG pictures: one texture at their own size
   };
   struct Raster {
     TexturePtr texture;
     long lastUsed = 0;
+    bool opaque = false;
+    size_t bytes = 0;
   };
   Source& SourceOf(const std::string& path);
-  SDL_Texture* Rasterise(Source& source, int w, int h);
+  SDL_Texture* Rasterise(Source& source, int w, int h, bool& opaque, size_t& bytes);
+  static bool Opaque(SDL_Surface* surface);
 
   SDL_Renderer* renderer;
   const engine::Resources& resources;
@@ -69,6 +86,8 @@ class PictureCache {
   TexturePtr white;
   long frame = 0;
   int rastersThisFrame = 0;
+  size_t budget;
+  size_t bytes = 0;
 };
 
 }  // namespace platform

@@ -28,6 +28,30 @@ Uint8 Shade(Uint8 c, float k) {
   return static_cast<Uint8>(std::clamp(std::lround(c * k), 0L, 255L));
 }
 
+// Whole window pixels: the CPU renderer cuts a fractional rectangle short while a GPU blends it over
+// two pixels, so both draw alike only on whole pixels (and text stays sharp on either).
+SDL_FRect Snap(const Viewport::Box& b) {
+  float x0 = std::round(b.x), y0 = std::round(b.y);
+  return {x0, y0, std::round(b.x + b.w) - x0, std::round(b.y + b.h) - y0};
+}
+
+// A texture made for the box drawn pixel for pixel, so that no renderer stretches it.
+SDL_FRect Snap(const Viewport::Box& b, SDL_Texture* t) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  SDL_FRect r = Snap(b);
+  if (std::fabs(static_cast<float>(tw) - b.w) < 1.0f && std::fabs(static_cast<float>(th) - b.h) < 1.0f) {
+    r.w = static_cast<float>(tw);
+    r.h = static_cast<float>(th);
+  }
+  return r;
+}
+
+Uint32 Rgb(engine::Color c, float shade) {
+  return (static_cast<Uint32>(Shade(c.r, shade)) << 16) | (static_cast<Uint32>(Shade(c.g, shade)) << 8) |
+         Shade(c.b, shade);
+}
+
 SDL_FPoint Corner(const Viewport::Box& b, float u, float v) {
   return {b.x + u * b.w, b.y + v * b.h};
 }
@@ -127,14 +151,21 @@ void Renderer::DrawObject(const engine::Object& o, State s) {
 
 void Renderer::FillBox(const Viewport::Box& box, engine::Color color, float radius, const State& s) {
   if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
-  SDL_Texture* t = radius > 0 ? pictures.RoundedRect(static_cast<int>(std::lround(box.w)),
-                                                     static_cast<int>(std::lround(box.h)),
-                                                     static_cast<int>(std::lround(radius)))
-                              : pictures.White();
+  if (radius <= 0) {
+    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Shade(color.r, s.shade), Shade(color.g, s.shade),
+                           Shade(color.b, s.shade), color.a);
+    SDL_FRect r = Snap(box);
+    SDL_RenderFillRectF(renderer, &r);
+    return;
+  }
+  SDL_Texture* t =
+      pictures.RoundedRect(static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h)),
+                           static_cast<int>(std::lround(radius)), Rgb(color, s.shade));
   if (!t) return;
-  SDL_SetTextureColorMod(t, Shade(color.r, s.shade), Shade(color.g, s.shade), Shade(color.b, s.shade));
+  SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, color.a);
-  SDL_FRect dst{box.x, box.y, box.w, box.h};
+  SDL_FRect dst = Snap(box, t);
   SDL_RenderCopyF(renderer, t, nullptr, &dst);
 }
 
@@ -144,21 +175,41 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
   int pw = std::max(1, static_cast<int>(std::lround(box.w)));
   int ph = std::max(1, static_cast<int>(std::lround(box.h)));
   SDL_Texture* t = nullptr;
-  if (!img.picture.empty())
-    t = pictures.Picture(img.picture, pw, ph);
-  else if (img.cornerRadius > 0)
-    t = pictures.RoundedRect(pw, ph, static_cast<int>(std::lround(img.cornerRadius * view.Scale() * s.a)));
-  else
+  bool opaque = false, tinted = false;
+  if (!img.picture.empty()) {
+    // A picture whose own scale animates (a popup, a bounce) is made at a step of that scale and
+    // stretched a little when drawn, like text: a handful of rasters, not one a frame.
+    const engine::Vec3 own = img.GetObject().LossyScale();
+    const float ox = std::fabs(own.x), oy = std::fabs(own.y);
+    if (ox > 0 && oy > 0 && (std::fabs(ox - 1) > 1e-3f || std::fabs(oy - 1) > 1e-3f)) {
+      const float lx = TextRenderer::Level(ox), ly = TextRenderer::Level(oy);
+      pw = std::max(1, static_cast<int>(std::lround(box.w / ox * lx)));
+      ph = std::max(1, static_cast<int>(std::lround(box.h / oy * ly)));
+    }
+    t = pictures.Picture(img.picture, pw, ph, &opaque);
+  } else if (img.cornerRadius > 0) {
+    t = pictures.RoundedRect(pw, ph, static_cast<int>(std::lround(img.cornerRadius * view.Scale() * s.a)),
+                             Rgb(img.color, s.shade));
+    tinted = true;
+  } else if (fill >= 1) {
+    // A plain rectangle is a fill, not a stretched texture.
+    FillBox(box, img.color, 0, s);
+    return;
+  } else {
     t = pictures.White();
+  }
   if (!t) return;
-  SDL_SetTextureColorMod(t, Shade(img.color.r, s.shade), Shade(img.color.g, s.shade),
-                         Shade(img.color.b, s.shade));
+  if (tinted)
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+  else
+    SDL_SetTextureColorMod(t, Shade(img.color.r, s.shade), Shade(img.color.g, s.shade),
+                           Shade(img.color.b, s.shade));
   SDL_SetTextureAlphaMod(t, img.color.a);
-  int tw = 0, th = 0;
-  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  // A picture with no transparent pixel, drawn at full alpha, needs no blending: a straight copy.
+  SDL_SetTextureBlendMode(t, opaque && img.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 
   if (fill >= 1) {
-    SDL_FRect dst{box.x, box.y, box.w, box.h};
+    SDL_FRect dst = Snap(box, t);
     SDL_RenderCopyF(renderer, t, nullptr, &dst);
     return;
   }
@@ -244,7 +295,9 @@ void Renderer::DrawText(const engine::Text& text, const Viewport::Box& boxIn, co
   Uint8 shade = Shade(255, s.shade);
   SDL_SetTextureColorMod(p.texture, shade, shade, shade);
   SDL_SetTextureAlphaMod(p.texture, text.color.a);
-  SDL_FRect dst{box.x + p.x * k, box.y + p.y * k, static_cast<float>(p.w) * k, static_cast<float>(p.h) * k};
+  SDL_FRect dst =
+      Snap({box.x + p.x * k, box.y + p.y * k, static_cast<float>(p.w) * k, static_cast<float>(p.h) * k},
+           p.texture);
   SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
 }
 

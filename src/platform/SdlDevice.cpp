@@ -67,7 +67,7 @@ engine::Vec2 SdlDevice::ScreenSize() {
 
 engine::Rect SdlDevice::CameraViewport() {
   engine::Vec2 size = ScreenSize();
-  Viewport v = Viewport::Fit(static_cast<int>(size.x), static_cast<int>(size.y));
+  Viewport v = Viewport::ForScene(static_cast<int>(size.x), static_cast<int>(size.y));
   return {v.X() + v.Width() * 0.5f, v.Y() + v.Height() * 0.5f, v.Width(), v.Height()};
 }
 
@@ -85,9 +85,12 @@ bool SdlDevice::OpenUrl(const std::string& url) {
   return true;
 }
 
-void SdlDevice::SetClipboard(const std::string& text) {
-  if (SDL_SetClipboardText(text.c_str()) != 0)
+bool SdlDevice::SetClipboard(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
     LogError(std::string("cannot set the clipboard: ") + SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 std::string SdlDevice::Clipboard() {

@@ -27,11 +27,17 @@ class SdlDevice : public engine::Device {
   std::string SystemLanguage() override { return PreferredLanguage(); }
   engine::Vec2 ScreenSize() override;
   engine::Rect CameraViewport() override;
+  engine::Vec2 ScreenResolution() override { return resolution.x > 0 ? resolution : ScreenSize(); }
+  // Noted only: the window keeps the size (and full screen) the player chose, and frames are drawn
+  // at the window's own pixels so that text stays sharp.
+  void SetResolution(int width, int height, bool) override {
+    resolution = {static_cast<float>(width), static_cast<float>(height)};
+  }
   void CaptureScreenshot(const std::string& path, std::function<void(bool)> done) override;
   std::string DataFolder() override { return dataFolder; }
   bool OpenUrl(const std::string& url) override;
   void SetMultiTouch(bool on) override { input.SetMultiTouch(on); }
-  void SetClipboard(const std::string& text) override;
+  bool SetClipboard(const std::string& text) override;
   std::string Clipboard() override;
 
   // Game controllers come and go while the game runs.
@@ -52,6 +58,7 @@ class SdlDevice : public engine::Device {
   SdlInput& input;
   Screenshots& screenshots;
   std::vector<std::unique_ptr<_SDL_GameController, Close>> controllers;
+  engine::Vec2 resolution{};
 };
 
 }  // namespace platform

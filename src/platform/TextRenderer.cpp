@@ -203,7 +203,8 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
     SurfacePtr glyphs{nullptr, SDL_FreeSurface}, edge{nullptr, SDL_FreeSurface};
   };
   std::vector<Line> rendered(layout.lines.size());
-  int contentW = std::max(boxW, layout.maxWidth);
+  // As wide as the widest line, not the box: the transparent rest would cost blending every frame.
+  int contentW = layout.maxWidth;
   int inkW = layout.maxWidth, inkH = layout.inkHeight;
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const std::string& line = layout.lines[i];

@@ -30,7 +30,7 @@ class TextRenderer {
   };
 
   // Bytes of text images kept by default: the labels of a busy screen several times over.
-  static constexpr size_t DEFAULT_BUDGET = 16u << 20;
+  static constexpr size_t DEFAULT_BUDGET = 12u << 20;
 
   TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts, size_t budgetBytes = DEFAULT_BUDGET);
   ~TextRenderer();

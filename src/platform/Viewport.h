@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Camera.h"
 #include "engine/Math.h"
 
 namespace platform {
@@ -11,6 +12,11 @@ class Viewport {
   Viewport() = default;
   // Fits the design area into a window of `width` x `height` pixels.
   static Viewport Fit(int width, int height);
+  // The design area drawn into a camera's viewport (fractions of the window, y from the bottom):
+  // as large as fits that box, centred in it, never stretched.
+  static Viewport InCamera(int width, int height, const engine::ViewportRect& camera);
+  // The main camera's viewport when the scene has a camera, else Fit.
+  static Viewport ForScene(int width, int height);
 
   float X() const { return x; }
   float Y() const { return y; }

@@ -7,6 +7,7 @@
 #include "engine/Widgets.h"
 #include "play/Popup.h"
 #include "quiz/QuizMaker.h"
+#include "quiz/QuizMakerChemicalQuiz.h"
 #include "social/AdInterstitial.h"
 #include "text/LocalizeManager.h"
 
@@ -39,7 +40,11 @@ void GameManagerModeA::Start() {
   buttonEffects.Attach(buttons);
   Popup::BuildCombo(*this, *comboLabel);
   scoreValue = 0;
+  missLog.SetStore(Eng().HasPrefs() ? &Eng().Prefs() : nullptr);
+  practiseFirst = MissBook::TakePractiseFirst();
   ConfirmQuizType();
+  // Sent here to practise the words most missed: start at once, with the first one's type.
+  if (!practiseFirst.empty()) OnSelectedQuizType(practiseFirst.front().quizType);
 }
 
 // ---- Choosing a type ------------------------------------------------------------------------------
@@ -53,6 +58,10 @@ void GameManagerModeA::ConfirmQuizType() {
 void GameManagerModeA::Pause() {
   gameStatus = GAME_STATUS::STOP;
   Show(quizTypeSelectPanel.Get(), true);
+  // Under the panel the answers and "Type Select" are out of play; put away, they leave the arrow
+  // keys and the focus to the panel's buttons.
+  Show(optionPanel.Get(), false);
+  Show(cancelButton.Get(), false);
 }
 
 void GameManagerModeA::OnSelectedQuizType(int quizType) {
@@ -77,15 +86,38 @@ void GameManagerModeA::OnSelectedQuizType(int quizType) {
 
 void GameManagerModeA::Play() {
   Show(quizTypeSelectPanel.Get(), false);
+  Show(optionPanel.Get(), true);
+  Show(cancelButton.Get(), true);
   DisplayNextQuestion();
   gameStatus = GAME_STATUS::PLAY;
 }
 
 // ---- Questions and judging ------------------------------------------------------------------------
 
+Quiz GameManagerModeA::NextQuiz() {
+  askedType = SettingsData::Entity().selectedQuizType;
+  while (!practiseFirst.empty()) {
+    MissBook::Entry entry = practiseFirst.front();
+    practiseFirst.erase(practiseFirst.begin());
+    if (entry.quizType < 1 || entry.quizType > 4) continue;
+    if (listMakers.empty()) listMakers.resize(4);
+    auto& listMaker = listMakers[static_cast<size_t>(entry.quizType - 1)];
+    if (!listMaker) listMaker = std::make_unique<QuizMakerChemicalQuiz>(entry.quizType);
+    // A question the bank in use no longer has is passed over.
+    if (auto quiz = listMaker->MakeQuizFor(entry.question, entry.answer, optionNum)) {
+      askedType = entry.quizType;
+      askedKey = entry.question;
+      return *quiz;
+    }
+  }
+  Quiz quiz = maker->MakeQuiz(optionNum);
+  askedKey = quiz.sentence;
+  return quiz;
+}
+
 void GameManagerModeA::DisplayNextQuestion() {
   if (!maker) return;
-  Quiz quiz = maker->MakeQuiz(optionNum);
+  Quiz quiz = NextQuiz();
   if (question) question->text = quiz.sentence;
   answer = quiz.answer;
   for (int i = 0; i < optionNum && i < static_cast<int>(options.Count()); ++i) {
@@ -105,10 +137,13 @@ void GameManagerModeA::JudgeAnswer(const std::string& answerString, engine::Obje
   if (IsCorrectCalc(answerString))
     ActionOnCorrect(optionButton);
   else
-    ActionOnIncorrect(optionButton);
+    ActionOnIncorrect(optionButton, answerString);
 }
 
 void GameManagerModeA::ActionOnCorrect(engine::Object& optionButton) {
+  // Counted under the type of the question answered, which for a word to practise may not be the one chosen.
+  const int answeredType = askedType;
+  missLog.Right(answeredType, askedKey);
   CorrectButtonAction(optionButton);
   if (soundManager) soundManager->CorrectSE();
   ++scoreValue;
@@ -117,14 +152,15 @@ void GameManagerModeA::ActionOnCorrect(engine::Object& optionButton) {
   UpdateMaxCombo();
   Say(GetHiyokoTextOnCorrect());
   DisplayNextQuestion();
-  UpdateAnswerCounts();
+  AddAnswerCounts(answeredType, 1);
 }
 
 void GameManagerModeA::CorrectButtonAction(engine::Object& optionButton) {
   buttonEffects.Bounce(optionButton);
 }
 
-void GameManagerModeA::ActionOnIncorrect(engine::Object& optionButton) {
+void GameManagerModeA::ActionOnIncorrect(engine::Object& optionButton, const std::string& pressed) {
+  missLog.Wrong(askedType, askedKey, answer, pressed);
   buttonEffects.Shake(optionButton);
   Say(LocalizeManager::GetIncorrectAnswerText());
   // The streak that is about to break is recorded first.
@@ -147,6 +183,8 @@ void GameManagerModeA::OnQuitButton() {
        {&quizTypeSelectPanel, &scorePanel, &comboPanel, &questionWindowRow, &optionPanel, &cancelButton})
     Show(panel->Get(), false);
   if (soundManager) soundManager->MusicDecideSE();
+  // Misses since the last right answer are written now, so the record screen shows them.
+  if (Eng().HasPrefs() && Eng().Prefs().Unsaved() > 0) Eng().Prefs().Save();
   if (engine::Object* m = music.Get())
     if (auto* piece = m->GetComponent<Music>(); piece && soundManager) soundManager->StopMusic(*piece);
   ShowInterstitial();

@@ -9,11 +9,15 @@
 #include "engine/Widgets.h"
 #include "managers/AbstractGameManager.h"
 #include "play/AnswerButtonEffects.h"
+#include "play/MissBook.h"
+#include "play/MissLog.h"
+#include "quiz/Quiz.h"
 #include "social/AdInterstitial.h"
 
 namespace zolvani {
 
 class QuizMaker;
+class QuizMakerChemicalQuiz;
 
 // Practice mode ("ModeAScene"): the stage's questions one after another, without music timing,
 // after the player has picked a question type. Every right answer is stored at once.
@@ -71,17 +75,26 @@ class GameManagerModeA : public AbstractGameManager {
   engine::Maybe<AdInterstitial> adInterstitial{this, "AdInterstitial"};
   // Set by the first press of a way out: a second press must not ask for a second advert.
   bool isMovingOtherScene = false;
+  // Questions to ask before the normal draw (the record screen's words to practise), first one first.
+  std::vector<MissBook::Entry> practiseFirst;
+  const MissLog& Misses() const { return missLog; }
 
  private:
   void DisplayNextQuestion();
   bool IsCorrectCalc(const std::string& answerString) const;
   void ActionOnCorrect(engine::Object& optionButton);
-  void ActionOnIncorrect(engine::Object& optionButton);
+  void ActionOnIncorrect(engine::Object& optionButton, const std::string& pressed);
   void CorrectButtonAction(engine::Object& optionButton);
   void ShowInterstitial();
   void Say(const std::string& text);
 
   AnswerButtonEffects buttonEffects;
+  // The next question: the first still to practise, else the normal draw.
+  Quiz NextQuiz();
+  MissLog missLog;
+  std::vector<std::unique_ptr<QuizMakerChemicalQuiz>> listMakers;  // by type, for the questions to practise
+  int askedType = 0;                                               // the type of the question on show
+  std::string askedKey;  // the question on show, as the misses know it
 };
 
 }  // namespace zolvani

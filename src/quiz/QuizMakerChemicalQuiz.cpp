@@ -107,6 +107,23 @@ Quiz QuizMakerChemicalQuiz::MakeQuiz(int optionsLength) {
   return quiz;
 }
 
+std::optional<Quiz> QuizMakerChemicalQuiz::MakeQuizFor(const std::string& sentence, const std::string& answer,
+                                                       int optionsLength) {
+  auto same = [&](const Entry& e) { return e.sentence == sentence && e.answer == answer; };
+  // Symbol to name and formula to name ask by the symbol or formula; the other two answer with it.
+  const bool asksBySymbol = category == 1 || category == 2;
+  auto shared = [&](const Entry& e) { return asksBySymbol ? e.sentence == sentence : e.answer == answer; };
+  auto found = std::find_if(list.begin(), list.end(), same);
+  if (found == list.end()) found = std::find_if(list.begin(), list.end(), shared);
+  if (found == list.end()) return std::nullopt;
+  Quiz quiz;
+  quiz.title = title;
+  quiz.sentence = found->sentence;
+  quiz.answer = found->answer;
+  quiz.options = MakeOptions(quiz.answer, optionsLength);
+  return quiz;
+}
+
 std::vector<std::string> QuizMakerChemicalQuiz::MakeOptions(const std::string& answer, int optionsLength) {
   auto& random = engine::Engine::Get().GetRandom();
   std::vector<std::string> options{answer};

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,11 @@ class QuizMakerChemicalQuiz : public QuizMaker {
   // A random question with min(optionsLength, distinct answers) distinct options holding the
   // answer once. An empty bank gives an empty question.
   Quiz MakeQuiz(int optionsLength) override;
+
+  // The bank's question asked as `sentence` with `answer` (as shown when it was missed), with fresh
+  // options. A question seen in the other language is found by its side that both languages share (the
+  // symbol or formula). Nothing when the bank in use no longer holds it.
+  std::optional<Quiz> MakeQuizFor(const std::string& sentence, const std::string& answer, int optionsLength);
 
   struct Entry {
     std::string answer;

@@ -8,6 +8,8 @@
 #include "engine/Ads.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
+#include "play/TargetPoint.h"
+#include "quiz/QuizMakerChemicalQuiz.h"
 #include "rhythm/GameManager.h"
 
 namespace zolvani {
@@ -30,9 +32,15 @@ bool Shown(const char* name) {
   return o && !o->Destroyed() && o->ActiveInHierarchy();
 }
 
+std::string LabelText(engine::Object* o) {
+  auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
+  return text ? text->text : std::string();
+}
+
 }  // namespace
 
 Autoplay::Autoplay(Options o) : options(std::move(o)) {}
+Autoplay::~Autoplay() = default;
 
 void Autoplay::Prepare() {
   auto& settings = SettingsData::Entity();
@@ -47,14 +55,20 @@ bool Autoplay::AnswersRight(int index, float accuracy) {
   return upTo(index + 1) > upTo(index);
 }
 
-std::string Autoplay::ResultLine(const GameManager& gm) {
+std::string Autoplay::ResultLine() {
   const auto& settings = SettingsData::Entity();
-  const int maxCombo = std::max(gm.maxComboValue, gm.currentComboValue);
+  auto& eng = engine::Engine::Get();
+  engine::Object* gauge = eng.Find("NonVitalGageResult");
+  auto* overlay = gauge ? gauge->GetComponent<engine::Image>() : nullptr;
+  // The overlay covers what is not earned: a fill of f shows a gauge of (1 - f) of the full 50.
+  const float vital = overlay ? GameManager::VITAL_FULL * (1 - overlay->FillAmount()) : 0.0f;
+  engine::Object* mascot = eng.Find("HiyokoResult");
+  auto* animator = mascot ? mascot->GetComponent<engine::Animator>() : nullptr;
+  const bool cleared = animator && animator->TriggerCount("Happy") > 0;
   return "result: music " + std::to_string(settings.selectedMusicNo) + " type " +
-         std::to_string(settings.selectedQuizType) + " score " + std::to_string(gm.scoreValue) + "/" +
-         std::to_string(gm.finishZoneNum) + " max-combo " + std::to_string(maxCombo) + " gauge " +
-         Number(gm.vitalValue) + " " +
-         (gm.vitalValue >= GameManager::CLEAR_VITAL ? "cleared" : "not-cleared");
+         std::to_string(settings.selectedQuizType) + " score " + LabelText(eng.Find("ResultScoreValue")) +
+         " max-combo " + LabelText(eng.Find("ResultComboValue")) + " gauge " + Number(vital) + " " +
+         (cleared ? "cleared" : "not-cleared");
 }
 
 void Autoplay::TapCentre(engine::Object& object) {
@@ -95,21 +109,24 @@ bool Autoplay::AfterFrame() {
   // A stage started again may reuse the old manager's memory: a fresh countdown also means a new stage.
   if (gm != current || (reported && gm->GetGameStatus() == Status::INIT)) {
     current = gm;
+    // The bank in the language of this stage, as the stage's own questions are.
+    bank = std::make_unique<QuizMakerChemicalQuiz>(SettingsData::Entity().selectedQuizType);
     next = 0;
     misses = 0;
     reported = retried = false;
   }
   switch (gm->GetGameStatus()) {
     case Status::PLAY:
-      Drive(*gm);
+      Drive();
       break;
     case Status::RESULT:
-      if (!reported) {
-        reported = true;
-        ++stages;
-        if (options.print) options.print(ResultLine(*gm));
-      }
+      // The figures are all on the panel once its buttons are.
       if (Shown("RetryButton")) {
+        if (!reported) {
+          reported = true;
+          ++stages;
+          if (options.print) options.print(ResultLine());
+        }
         if (options.oneStage) {
           eng.Prefs().Save();
           return false;
@@ -126,14 +143,40 @@ bool Autoplay::AfterFrame() {
   return true;
 }
 
-void Autoplay::Drive(GameManager& gm) {
-  Music* piece = gm.GetMusic();
-  if (!piece) return;
-  const float t = gm.collapseTime;
-  const float halfFrame = engine::Engine::Get().DeltaTime() * 0.5f;
+std::string Autoplay::RightAnswerShown() const {
+  auto& eng = engine::Engine::Get();
+  const std::string shown = LabelText(eng.Find("Question"));
+  if (!bank || shown.empty()) return "";
+  for (engine::Object* option : eng.FindWithTag("Option")) {
+    const std::string answer = LabelText(option->FindChild("Text"));
+    for (const auto& entry : bank->List())
+      if (entry.sentence == shown && entry.answer == answer) return answer;
+  }
+  return "";
+}
+
+void Autoplay::Drive() {
+  auto& eng = engine::Engine::Get();
+  Music* piece = eng.FindComponent<Music>();
+  engine::Object* row = eng.Find("TargetPointRow");
+  engine::Object* just = eng.Find("JustPoint");
+  if (!piece || !row || !just) return;
+  // The ice creams still coming, by beat; each one's distance from the mascot tells the time.
+  std::vector<bool> live(piece->zones.size(), false);
+  float t = -1;
+  for (const auto& child : row->Children()) {
+    auto* point = child->Destroyed() ? nullptr : child->GetComponent<TargetPoint>();
+    const int index = point ? point->Index() : -1;
+    if (!point || point->Collapsed() || index < 0 || index >= static_cast<int>(live.size())) continue;
+    live[static_cast<size_t>(index)] = true;
+    t = piece->zones[static_cast<size_t>(index)].just -
+        (child->WorldPosition().x - just->WorldPosition().x) / GameManager::TARGET_SPEED;
+  }
+  if (t < 0) return;
+  const float halfFrame = eng.DeltaTime() * 0.5f;
   while (next < piece->zones.size()) {
     const auto& zone = piece->zones[next];
-    if (!gm.lane.IsLive(static_cast<int>(next)) || t > zone.to) {  // resolved, or too late to act on
+    if (!live[next] || t > zone.to) {  // resolved, or too late to act on
       ++next;
       continue;
     }
@@ -144,11 +187,10 @@ void Autoplay::Drive(GameManager& gm) {
     const bool right = AnswersRight(static_cast<int>(next), options.accuracy);
     const bool answerWrong = !right && (misses++ % 2 == 1);
     if (right || answerWrong) {
-      const auto& quiz = gm.quizList.at(static_cast<size_t>(gm.scoreValue));
-      for (const engine::Handle& option : gm.options) {
-        engine::Object* label = option ? option->FindChild("Text") : nullptr;
-        auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
-        if (text && (text->text == quiz.answer) == right) {
+      const std::string answer = RightAnswerShown();
+      for (engine::Object* option : eng.FindWithTag("Option")) {
+        const std::string text = LabelText(option->FindChild("Text"));
+        if (!text.empty() && (text == answer) == right) {
           TapCentre(*option);
           break;
         }

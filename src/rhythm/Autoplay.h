@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Object.h"
@@ -7,9 +8,12 @@
 namespace zolvani {
 
 class GameManager;
+class QuizMakerChemicalQuiz;
 
 // A player that plays rhythm stages by itself: it answers a share of the beats right, on the beat,
 // by tapping the answer buttons as a player would, and lets the others pass or answers them wrong.
+// It goes by what a player has: the ice creams on the lane, the question and the answers on show,
+// and a knowledge of the question bank.
 // After each stage it reports one line; then it ends the run or plays the stage again.
 class Autoplay {
  public:
@@ -22,6 +26,7 @@ class Autoplay {
   };
 
   explicit Autoplay(Options options);
+  ~Autoplay();
   // Puts the piece and the question type into the settings entity; the run starts in ModeBScene.
   void Prepare();
   // Called after every frame; false once the run is over.
@@ -30,11 +35,14 @@ class Autoplay {
   // Whether window `index` is one to answer right: spread evenly, so that round(accuracy * n) of n
   // windows are.
   static bool AnswersRight(int index, float accuracy);
-  static std::string ResultLine(const GameManager& manager);
+  // The stage's result as the result panel shows it.
+  static std::string ResultLine();
   int StagesPlayed() const { return stages; }
 
  private:
-  void Drive(GameManager& manager);
+  void Drive();
+  // The answer on show that the bank gives for the question on show ("" if none).
+  std::string RightAnswerShown() const;
   void TapCentre(engine::Object& object);
   void CloseAdverts();
 
@@ -46,6 +54,7 @@ class Autoplay {
   bool retried = false;
   int stages = 0;
   double advertSeenAt = -1;
+  std::unique_ptr<QuizMakerChemicalQuiz> bank;
 };
 
 }  // namespace zolvani

@@ -11,6 +11,7 @@
 #include "engine/Review.h"
 #include "engine/Widgets.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 #include "play/Popup.h"
 #include "quiz/QuizMaker.h"
 #include "social/AdInterstitial.h"
@@ -27,17 +28,20 @@ engine::Tweens& Tw() {
   return engine::Engine::Get().GetTweens();
 }
 
-engine::Handle Look(const char* name) {
-  engine::Object* o = Eng().Find(name);
-  return o ? o->GetHandle() : engine::Handle();
+engine::Object* ObjectOf(engine::Object* o) {
+  return o;
+}
+engine::Object* ObjectOf(engine::Component* c) {
+  return c ? &c->GetObject() : nullptr;
 }
 
-engine::Text* LabelOf(const engine::Handle& object) {
-  return object ? object->GetComponent<engine::Text>() : nullptr;
+template <class T>
+void Show(const engine::Need<T>& need, bool shown) {
+  if (engine::Object* o = ObjectOf(need.Get())) o->SetActive(shown);
 }
 
-engine::Image* ImageOf(const engine::Handle& object) {
-  return object ? object->GetComponent<engine::Image>() : nullptr;
+void SetText(const engine::Need<engine::Text>& label, const std::string& text) {
+  if (label) label->text = text;
 }
 
 // Result timeline, seconds from its start.
@@ -53,23 +57,32 @@ constexpr float BEFORE_AD_SECONDS = 2.0f;
 
 }  // namespace
 
-GameManager::GameManager() = default;
+GameManager::GameManager() : GameManager(SceneValues{}) {}
+GameManager::GameManager(SceneValues values)
+    : targetPointTemplate(std::move(values.targetPointTemplate)),
+      initTime(values.initTime),
+      collapseTimeInit(values.collapseTimeInit) {}
 GameManager::~GameManager() = default;
 
 Music* GameManager::GetMusic() const {
   return music ? music->GetComponent<Music>() : nullptr;
 }
 
-void GameManager::SetText(const engine::Handle& object, const std::string& text) {
-  if (auto* label = LabelOf(object)) label->text = text;
-}
-
-void GameManager::SetLabel(const char* objectName, const std::string& text) {
-  SetText(Look(objectName), text);
-}
-
-void GameManager::Show(const engine::Handle& object, bool shown) {
-  if (object) object->SetActive(shown);
+double GameManager::HeardMusicTime() {
+  auto* source = music ? music->GetComponent<engine::AudioSource>() : nullptr;
+  if (!source || !source->IsPlaying()) return -1;
+  const double reported = source->Time();  // as of the end of the last buffer rendered
+  const bool device = Eng().GetMixer().DeviceBufferFrames() > 0;
+  if (reported <= 0)  // nothing rendered of it yet; a device that never asks for it is no device
+    return device && unheardFor < MUSIC_WAIT_SECONDS ? MUSIC_NOT_HEARD_YET : -1;
+  const double length = source->clip ? source->clip->Length() : 0;
+  if (length > 0 && reported + length / 2 < lastReported) ++musicLoops;
+  lastReported = reported;
+  // The device plays the buffer before the one last rendered, and a report is on average half a
+  // buffer old when it is read.
+  const double buffer = static_cast<double>(Eng().GetMixer().DeviceBufferFrames()) / engine::Mixer::RATE;
+  const double heard = reported + musicLoops * length - 1.5 * buffer;
+  return heard >= 0 || unheardFor >= MUSIC_WAIT_SECONDS ? std::max(heard, 0.0) : MUSIC_NOT_HEARD_YET;
 }
 
 // ---- Creation and start -----------------------------------------------------------------------
@@ -81,81 +94,52 @@ void GameManager::Awake() {
 }
 
 void GameManager::InitLocalize() {
+  // The fixed labels name their catalogue entries in the scene; these depend on the stage.
   const auto& settings = SettingsData::Entity();
   const std::string& musicName = LocalizeManager::GetMusicName(settings.selectedMusicNo);
   const std::string title = maker ? maker->title : std::string();
-  SetLabel("ClearText", LocalizeManager::GetClearText());
-  SetLabel("MusicTitleGame", musicName);
-  SetLabel("HiyokoText", LocalizeManager::GetInitHiyokoText());
-  SetLabel("QuizTypeGame", title);
-  SetLabel("PausePanel_ReturnButtonText", LocalizeManager::GetPausePanelReturnButtonText());
-  SetLabel("PausePanel_FinishButtonText", LocalizeManager::GetPausePanelFinishButtonText());
-  SetLabel("MusicTitle", musicName);
-  SetLabel("ResultScoreText", LocalizeManager::GetCorrectText());
-  SetLabel("ResultComboText", LocalizeManager::GetMaxComboText());
-  SetLabel("ResultClearText", LocalizeManager::GetClearText());
-  SetLabel("RetryButtonText", LocalizeManager::GetRetryText());
-  SetLabel("StageSelectButtonText", LocalizeManager::GetStageSelectText());
-  // Our start-again button on the pause panel says what the result's retry button says.
-  SetLabel("PausePanel_StartAgainButtonText", LocalizeManager::GetRetryText());
+  musicTitleGame->text = musicName;
+  musicTitle->text = musicName;
+  quizTypeGame->text = title;
+  quizType->text = title;
+  hiyokoText->text = LocalizeManager::GetInitHiyokoText();
 }
 
 void GameManager::Start() {
   auto& settings = SettingsData::Entity();
-  // 1. Texts.
   InitLocalize();
-  // 2. Play objects.
-  collapseInitUI = LabelOf(Look("CollapseInit"));
-  pausePanel = Look("PausePanel");
   Show(pausePanel, false);
-  pauseButton = Look("PauseButton");
   Show(pauseButton, false);
-  nonVitalGage = Look("NonVitalGage");
-  vitalGagePanel = Look("VitalGagePanel");
-  hiyokoText = Look("HiyokoText");
-  if (engine::Object* sm = Eng().Find("SoundManager")) soundManager = sm->GetComponent<SoundManager>();
-  question = Look("Question");
-  options.clear();
-  std::vector<engine::Object*> buttons = Eng().FindWithTag("Option");
-  for (engine::Object* o : buttons) options.push_back(o->GetHandle());
-  buttonEffects.Attach(buttons);
-  // 3. The piece.
+  buttonEffects.Attach(options.All());
+  missLog.SetStore(Eng().HasPrefs() ? &Eng().Prefs() : nullptr);
+  // The piece.
   if (engine::Object* m =
           Eng().Instantiate("Music/Music_" + std::to_string(settings.selectedMusicNo), {0, 0, 0}))
     music = m->GetHandle();
   Music* piece = GetMusic();
   finishZoneNum = piece ? static_cast<int>(piece->zones.size()) : 0;
-  // 4. Popups.
-  if (engine::Object* label = Eng().Find("CurrentCombo")) Popup::BuildCombo(*this, *label);
-  if (engine::Object* label = Eng().Find("RhythmGood"))
-    rhythmGoodMove = Popup::BuildCheer(*label, GetObject(), [this] { return ChoiceRhythmGoodSentense(); });
-  // 5. The just point.
-  justP = Look("JustPoint");
-  // 6. The gauge.
-  UpdateVital(VITAL_START);
+  // Popups.
+  Popup::BuildCombo(*this, currentComboLabel->GetObject());
+  rhythmGoodMove =
+      Popup::BuildCheer(rhythmGood->GetObject(), GetObject(), [this] { return ChoiceRhythmGoodSentense(); });
+  // The gauge.
+  InitVital();
   getPointPerTarget = VITAL_EARNABLE / static_cast<float>(finishZoneNum);
-  // 7. The result.
-  resultPanel = Look("ResultPanel");
-  resultSkipButton = Look("ResultSkipButton");
-  resultScoreText = Look("ResultScoreText");
-  resultScoreValue = Look("ResultScoreValue");
-  resultComboText = Look("ResultComboText");
-  resultComboValue = Look("ResultComboValue");
-  vitalGageResultPanel = Look("VitalGageResultPanel");
-  nonVitalGageResult = Look("NonVitalGageResult");
-  hiyokoResult = Look("HiyokoResult");
-  hiyokoResultText = Look("HiyokoResultText");
-  messagePenguinResultPanel = Look("MessagePenguinResultPanel");
-  stageSelectButton = Look("StageSelectButton");
-  retryButton = Look("RetryButton");
-  for (auto* h : {&resultSkipButton, &resultScoreText, &resultScoreValue, &resultComboText, &resultComboValue,
-                  &stageSelectButton, &retryButton, &messagePenguinResultPanel, &vitalGageResultPanel})
-    Show(*h, false);
-  // 8.
-  SetLabel("QuizType", maker ? maker->title : std::string());
-  // 9. Questions, then the ice creams.
+  // The result.
+  for (const auto* hidden : {&resultSkipButton, &resultScoreText, &resultComboText, &stageSelectButton,
+                             &retryButton, &messagePenguinResultPanel, &vitalGageResultPanel})
+    Show(*hidden, false);
+  Show(resultScoreValue, false);
+  Show(resultComboValue, false);
+  // Questions, then the ice creams.
   MakeQuizList();
   DisplayNextQuestion();
+  if (!quizList.empty() && quizList.front().answer.empty()) {
+    // Nothing to ask: say so on the board, and judge no press (blank buttons are no answer).
+    Eng().GetDevice().LogError("no questions of type " + std::to_string(settings.selectedQuizType) +
+                               " in the question bank");
+    question->text = LocalizeManager::GetText("noQuestionText");
+  }
   MakeTargetPoint();
 }
 
@@ -168,16 +152,27 @@ void GameManager::Update() {
     InitCountDownAction();
   }
   if (gameStatus == GAME_STATUS::PLAY) {
-    collapseTime += dt;
-    lane.Advance(dt);
-    if (lane.ResolvedCount() == finishZoneNum) {
-      gameStatus = GAME_STATUS::RESULT;
-      Show(pauseButton, false);
-      UpdateAnswerCountsOnEnd();
-      Eng().Delay(
-          RESULT_DELAY, [this] { ResultAction(); }, &GetObject());
-    }
+    // The play clock and the lane go with the music as it is heard; they wait for its first sound.
+    const float before = collapseTime;
+    const double heard = HeardMusicTime();
+    if (heard == MUSIC_NOT_HEARD_YET)
+      unheardFor += dt;
+    else
+      collapseTime = playClock.Step(dt, heard);
+    lane.Advance(collapseTime - before);
+    EndPlayIfAllResolved();
   }
+}
+
+void GameManager::EndPlayIfAllResolved() {
+  // Called wherever a target point is resolved (a hit, a miss found by the trigger contacts), so the
+  // stage ends in that very frame and no later press of it is judged.
+  if (gameStatus != GAME_STATUS::PLAY || lane.ResolvedCount() != finishZoneNum) return;
+  gameStatus = GAME_STATUS::RESULT;
+  Show(pauseButton, false);
+  UpdateAnswerCountsOnEnd();
+  Eng().Delay(
+      RESULT_DELAY, [this] { ResultAction(); }, &GetObject());
 }
 
 void GameManager::InitCountDownAction() {
@@ -227,6 +222,10 @@ void GameManager::InitAction() {
 
 void GameManager::Play() {
   collapseTime = 0;
+  playClock.Start();
+  unheardFor = 0;
+  lastReported = 0;
+  musicLoops = 0;
   scoreValue = 0;
   lane.Play();
   if (Music* piece = GetMusic(); piece && soundManager) soundManager->PlayMusic(*piece, true);
@@ -279,20 +278,22 @@ void GameManager::OnApplicationPause(bool paused) {
 // ---- The lane -------------------------------------------------------------------------------------
 
 void GameManager::MakeTargetPoint() {
-  engine::Object* row = Eng().Find("TargetPointRow");
-  engine::Object* just = Eng().Find("JustPoint");
   Music* piece = GetMusic();
-  if (!row || !just || !piece) return;
+  if (!targetPointRow || !justP || !piece) return;
   std::vector<float> beats;
   for (const auto& zone : piece->zones) beats.push_back(zone.just);
   Lane::Options laneOptions;
   laneOptions.targetTemplate = targetPointTemplate;
   laneOptions.speed = TARGET_SPEED;
   lane.OnMiss([this](int) {
+    if (scoreValue < static_cast<int>(quizList.size()))
+      missLog.Passed(SettingsData::Entity().selectedQuizType, quizList[scoreValue].sentence,
+                     quizList[scoreValue].answer);
     UpdateVital(-0.5f * getPointPerTarget);
     FailCommonAction();
+    EndPlayIfAllResolved();
   });
-  lane.Make(beats, *row, *just, laneOptions);
+  lane.Make(beats, *targetPointRow, *justP, laneOptions);
 }
 
 void GameManager::CollapseTargetPoint(int index) {
@@ -321,8 +322,8 @@ std::string GameManager::GetQuizOption(int index, int index2) const {
 
 void GameManager::DisplayNextQuestion() {
   SetText(question, GetQuizSentence(scoreValue));
-  for (int i = 0; i < optionNum && i < static_cast<int>(options.size()); ++i) {
-    engine::Object* button = options[i].Get();
+  for (int i = 0; i < optionNum && i < static_cast<int>(options.Count()); ++i) {
+    engine::Object* button = options[static_cast<size_t>(i)];
     if (!button) continue;
     if (engine::Object* label = button->FindChild("Text"))
       if (auto* text = label->GetComponent<engine::Text>()) text->text = GetQuizOption(scoreValue, i);
@@ -335,7 +336,11 @@ bool GameManager::IsCorrectCalc(const std::string& answerString) const {
 
 void GameManager::JudgeAnswer(const std::string& answer, engine::Object& optionButton) {
   if (scoreValue >= static_cast<int>(quizList.size())) return;
+  // A question without an answer (no questions of this type to ask) is not a question at all.
+  if (quizList[scoreValue].answer.empty()) return;
   if (!IsCorrectCalc(answer)) {
+    missLog.Wrong(SettingsData::Entity().selectedQuizType, quizList[scoreValue].sentence,
+                  quizList[scoreValue].answer, answer);
     ActionOnIncorrect(optionButton);
     return;
   }
@@ -361,11 +366,13 @@ void GameManager::ActionOnCorrect(int targetPointNum, engine::Object& optionButt
   if (rhythmGoodMove) rhythmGoodMove->Restart();
   CorrectButtonAction(optionButton);
   lane.Remove(targetPointNum);
+  missLog.Right(SettingsData::Entity().selectedQuizType, quizList[scoreValue].sentence);
   ++scoreValue;
   UpdateCurrentCombo(1);
   UpdateVital(getPointPerTarget);
   SetText(hiyokoText, GetHiyokoTextOnCorrect());
   DisplayNextQuestion();
+  EndPlayIfAllResolved();
 }
 
 void GameManager::CorrectButtonAction(engine::Object& optionButton) {
@@ -402,17 +409,24 @@ void GameManager::UpdateVital(float addValue) {
 }
 
 float GameManager::NonVitalFill() const {
-  auto* image = ImageOf(nonVitalGage);
-  return image ? image->FillAmount() : 0.0f;
+  return nonVitalGage ? nonVitalGage->FillAmount() : 0.0f;
 }
 
 void GameManager::SetNonVitalFill(float fill) {
-  if (auto* image = ImageOf(nonVitalGage)) image->SetFillAmount(fill);
+  if (nonVitalGage) nonVitalGage->SetFillAmount(fill);
 }
 
 // ---- Result -------------------------------------------------------------------------------------
 
+void GameManager::OnMissListButton() {
+  if (isMovingOtherScene || gameStatus != GAME_STATUS::RESULT) return;
+  if (MissListPanel* list = missListPanel.Get()) list->Open(MissListPanel::Lines(missLog.Misses()));
+}
+
 void GameManager::UpdateAnswerCountsOnEnd() {
+  // The stage's misses were queued on the store as they happened; this save writes them with the counts.
+  if (engine::Text* label = missListButtonText.Get())
+    label->text = LocalizeManager::GetText(missLog.Empty() ? "noMissText" : "missListButtonText");
   AddAnswerCounts(SettingsData::Entity().selectedQuizType, scoreValue);
 }
 
@@ -471,16 +485,18 @@ void GameManager::ResultAction() {
     if (soundManager) soundManager->VitalAmountChargeSE();
   });
   if (nonVitalGageResult) {
-    engine::Handle gauge = nonVitalGageResult;
-    seq->Insert(RESULT_CHARGE_AT, Tw().Value(
-                                      [gauge] {
-                                        auto* image = ImageOf(gauge);
-                                        return image ? image->FillAmount() : 0.0f;
-                                      },
-                                      [gauge](float v) {
-                                        if (auto* image = ImageOf(gauge)) image->SetFillAmount(v);
-                                      },
-                                      resultVitalFillAmount, RESULT_CHARGE_SECONDS));
+    engine::Handle gauge = nonVitalGageResult->GetObject().GetHandle();
+    seq->Insert(RESULT_CHARGE_AT,
+                Tw().Value(
+                    [gauge] {
+                      auto* image = gauge ? gauge->GetComponent<engine::Image>() : nullptr;
+                      return image ? image->FillAmount() : 0.0f;
+                    },
+                    [gauge](float v) {
+                      if (auto* image = gauge ? gauge->GetComponent<engine::Image>() : nullptr)
+                        image->SetFillAmount(v);
+                    },
+                    resultVitalFillAmount, RESULT_CHARGE_SECONDS));
   }
   seq->InsertCallback(RESULT_JUDGE_AT, [this] { JudgeResult(); });
   seq->InsertCallback(RESULT_JUDGE_AT, [this] {
@@ -489,16 +505,15 @@ void GameManager::ResultAction() {
   });
   seq->OnComplete([this] {
     Show(resultSkipButton, false);
-    for (auto* h :
-         {&resultScoreText, &resultScoreValue, &resultComboText, &resultComboValue, &vitalGageResultPanel})
-      Show(*h, true);
+    for (const auto* h : {&resultScoreText, &resultComboText, &vitalGageResultPanel}) Show(*h, true);
+    Show(resultScoreValue, true);
+    Show(resultComboValue, true);
     SetNonVitalFill(resultVitalFillAmount);
     JudgeResult();
     Show(stageSelectButton, true);
     Show(retryButton, true);
   });
   seq->SetLink(GetObject());
-  resultSequence = seq;
   seq->Play();
 }
 
@@ -508,7 +523,6 @@ void GameManager::OnResultSkip() {
 }
 
 void GameManager::JudgeResult() {
-  ++judgeCount;
   Show(messagePenguinResultPanel, true);
   if (vitalValue >= CLEAR_VITAL)
     ActionOnClear();
@@ -518,25 +532,27 @@ void GameManager::JudgeResult() {
 
 void GameManager::ActionOnClear() {
   RequestReview();
-  if (hiyokoResult)
-    if (auto* animator = hiyokoResult->GetComponent<engine::Animator>()) animator->SetTrigger("Happy");
+  if (hiyokoResult) hiyokoResult->SetTrigger("Happy");
   SetText(hiyokoResultText, GetMessageOnResult());
   UnLockMusic();
   if (soundManager) soundManager->ResultClearJingle();
 }
 
 void GameManager::ActionOnNonClear() {
-  if (hiyokoResult)
-    if (auto* animator = hiyokoResult->GetComponent<engine::Animator>()) animator->SetTrigger("Fail");
+  if (hiyokoResult) hiyokoResult->SetTrigger("Fail");
   SetText(hiyokoResultText, GetMessageOnResult());
   if (soundManager) soundManager->ResultNotClearJingle();
 }
 
 const std::string& GameManager::GetMessageOnResult() const {
-  if (scoreValue == finishZoneNum) return LocalizeManager::GetResultPerfectText();
-  if (vitalValue >= 45) return LocalizeManager::GetResultExcellentText();
-  if (vitalValue >= CLEAR_VITAL) return LocalizeManager::GetResultGoodText();
-  if (vitalValue > 30) return LocalizeManager::GetResultLittleMoreText();
+  return ResultMessage(scoreValue, finishZoneNum, vitalValue);
+}
+
+const std::string& GameManager::ResultMessage(int hits, int targets, float vital) {
+  if (hits == targets) return LocalizeManager::GetResultPerfectText();
+  if (vital >= 45) return LocalizeManager::GetResultExcellentText();
+  if (vital >= CLEAR_VITAL) return LocalizeManager::GetResultGoodText();
+  if (vital > 30) return LocalizeManager::GetResultLittleMoreText();
   return LocalizeManager::GetResultBadText();
 }
 
@@ -585,10 +601,8 @@ void GameManager::MoveSceneThroughInterstitial(const std::string& nextSceneName)
     if (soundManager) soundManager->MusicDecideSE();
   });
   seq->AppendInterval(BEFORE_AD_SECONDS);
-  seq->AppendCallback([] {
-    engine::Object* ad = engine::Engine::Get().Find("AdInterstitial");
-    auto* interstitial = ad ? ad->GetComponent<AdInterstitial>() : nullptr;
-    if (interstitial)
+  seq->AppendCallback([this] {
+    if (AdInterstitial* interstitial = adInterstitial.Get())
       interstitial->Show();
     else
       engine::Engine::Get().LoadScene(SettingsData::Entity().nextSceneName);
@@ -603,8 +617,7 @@ bool GameManager::IsInterstitial() {
     ++settings.interstitialPoint;
     return false;
   }
-  engine::Object* ad = Eng().Find("AdInterstitial");
-  auto* interstitial = ad ? ad->GetComponent<AdInterstitial>() : nullptr;
+  AdInterstitial* interstitial = adInterstitial.Get();
   if (!interstitial || !interstitial->IsLoaded() || interstitial->showing) return false;
   settings.interstitialPoint = 0;
   return true;

@@ -3,26 +3,29 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundManager.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/SceneContract.h"
 #include "engine/Tween.h"
+#include "engine/Widgets.h"
 #include "managers/AbstractGameManager.h"
 #include "play/AnswerButtonEffects.h"
 #include "play/Lane.h"
+#include "play/MissListPanel.h"
+#include "play/MissLog.h"
+#include "play/MusicClock.h"
 #include "quiz/Quiz.h"
-
-namespace engine {
-class Text;
-}
+#include "social/AdInterstitial.h"
 
 namespace zolvani {
 
 class Music;
 class QuizMaker;
-class SoundManager;
 
 // The rhythm stage ("ModeBScene"): countdown, the beat lane, judging, the vital gauge, pausing,
-// the result and the ways out.
+// the result and the ways out. What it shows and stores is its whole output; its public part is
+// what the scene's buttons and the answer buttons call.
 class GameManager : public AbstractGameManager {
  public:
   static constexpr const char* SCENE_NAME = "ModeBScene";
@@ -33,7 +36,15 @@ class GameManager : public AbstractGameManager {
   static constexpr float CLEAR_VITAL = 35.0f;
   static constexpr float RESULT_DELAY = 0.1f;  // unscaled seconds from the last target to the result
 
+  // Values the scene file gives.
+  struct SceneValues {
+    std::string targetPointTemplate = "Prefabs/TargetPoint";
+    float initTime = 6.0f;
+    float collapseTimeInit = 0.0f;
+  };
+
   GameManager();
+  explicit GameManager(SceneValues values);
   ~GameManager() override;
   const char* TypeName() const override { return "GameManager"; }
 
@@ -42,9 +53,31 @@ class GameManager : public AbstractGameManager {
   void Update() override;
   void OnApplicationPause(bool paused) override;
 
-  // Judging (answer buttons).
+  // The answer buttons.
   void JudgeAnswer(const std::string& answer, engine::Object& optionButton) override;
+
+  // The scene's buttons.
+  void OnPauseButton();
+  void OnReturnButtonOnPausePanel();
+  void OnQuitButton(engine::Object* go);
+  void OnStartAgainButton(engine::Object* go);
+  void OnResultSkip();
+  void Retry();
+  void MoveToMusicSelect();
+  void FlashButton(engine::Object* button);
+  // The result's "what you missed" button: opens the list of this stage's misses, if any.
+  void OnMissListButton();
+  const MissLog& Misses() const { return missLog; }
+
+  // The mascot's result message for a stage of `targets` target points with `hits` hits that ends
+  // with the gauge at `vital`; cleared from CLEAR_VITAL on.
+  static const std::string& ResultMessage(int hits, int targets, float vital);
+
+ protected:
   virtual void UpdateMaxCombo();
+
+ private:
+  // Judging.
   void MakeQuizList();
   void DisplayNextQuestion();
   std::string GetQuizSentence(int index) const;
@@ -61,44 +94,86 @@ class GameManager : public AbstractGameManager {
   // The lane.
   void MakeTargetPoint();
   void CollapseTargetPoint(int index);
+  void EndPlayIfAllResolved();
 
   // Stage flow.
   void InitLocalize();
   void InitCountDownAction();
   void InitAction();
   void Play();
-  void OnPauseButton();
-  void OnReturnButtonOnPausePanel();
-  void OnQuitButton(engine::Object* go);
-  void OnStartAgainButton(engine::Object* go);
 
   // Result and leaving.
   void UpdateAnswerCountsOnEnd();
   void ResultAction();
-  void OnResultSkip();
   void JudgeResult();
   void ActionOnClear();
   void ActionOnNonClear();
   const std::string& GetMessageOnResult() const;
   void UnLockMusic();
-  void Retry();
-  void MoveToMusicSelect();
-  void FlashButton(engine::Object* button);
   void MoveSceneThroughInterstitial(const std::string& nextSceneName);
   bool IsInterstitial();
   void RequestReview();
   engine::Routine RequestReviewAndroid();
 
+  Music* GetMusic() const;
+  // Where the music is as heard (seconds from its start, loops counted); negative when no sound
+  // device reports it, MUSIC_NOT_HEARD_YET while the device has not yet played its first sound.
+  double HeardMusicTime();
+  static constexpr double MUSIC_NOT_HEARD_YET = -2;
+  static constexpr float MUSIC_WAIT_SECONDS = 0.5f;  // then the frame clock stands in
+  void SetJustPointTrigger(const std::string& trigger);
+  float NonVitalFill() const;
+  void SetNonVitalFill(float fill);
+
   // Scene values.
-  std::string targetPointTemplate = "Prefabs/TargetPoint";
-  float initTime = 6.0f;
-  float collapseTimeInit = 0.0f;
+  std::string targetPointTemplate;
+  float initTime;
+  float collapseTimeInit;
+
+  // What the stage needs of its scene.
+  engine::Need<SoundManager> soundManager{this, "SoundManager"};
+  engine::Need<engine::Text> collapseInitUI{this, "CollapseInit"};
+  engine::Need<engine::Object> pauseButton{this, "PauseButton"};
+  engine::Need<engine::Object> pausePanel{this, "PausePanel"};
+  engine::Need<engine::Object> vitalGagePanel{this, "VitalGagePanel"};
+  engine::Need<engine::Image> nonVitalGage{this, "NonVitalGage"};
+  engine::Need<engine::Text> hiyokoText{this, "HiyokoText"};
+  engine::Need<engine::Text> question{this, "Question"};
+  engine::NeedTagged<engine::Object> options{this, "Option"};
+  engine::Need<engine::Text> currentComboLabel{this, "CurrentCombo"};
+  engine::Need<engine::Text> rhythmGood{this, "RhythmGood"};
+  engine::Need<engine::Text> musicTitleGame{this, "MusicTitleGame"};
+  engine::Need<engine::Text> quizTypeGame{this, "QuizTypeGame"};
+  engine::Need<engine::Object> justP{this, "JustPoint"};
+  engine::Need<engine::Object> targetPointRow{this, "TargetPointRow"};
+  engine::Need<engine::Object> resultPanel{this, "ResultPanel"};
+  engine::Need<engine::Object> resultSkipButton{this, "ResultSkipButton"};
+  engine::Need<engine::Object> resultScoreText{this, "ResultScoreText"};
+  engine::Need<engine::Text> resultScoreValue{this, "ResultScoreValue"};
+  engine::Need<engine::Object> resultComboText{this, "ResultComboText"};
+  engine::Need<engine::Text> resultComboValue{this, "ResultComboValue"};
+  engine::Need<engine::Object> vitalGageResultPanel{this, "VitalGageResultPanel"};
+  engine::Need<engine::Image> nonVitalGageResult{this, "NonVitalGageResult"};
+  engine::Need<engine::Text> musicTitle{this, "MusicTitle"};
+  engine::Need<engine::Text> quizType{this, "QuizType"};
+  engine::Need<engine::Animator> hiyokoResult{this, "HiyokoResult"};
+  engine::Need<engine::Text> hiyokoResultText{this, "HiyokoResultText"};
+  engine::Need<engine::Object> messagePenguinResultPanel{this, "MessagePenguinResultPanel"};
+  engine::Need<engine::Object> stageSelectButton{this, "StageSelectButton"};
+  engine::Need<engine::Object> retryButton{this, "RetryButton"};
+  engine::Maybe<AdInterstitial> adInterstitial{this, "AdInterstitial"};
+  engine::Maybe<engine::Text> missListButtonText{this, "MissListButtonText"};
+  engine::Maybe<MissListPanel> missListPanel{this, "MissList"};
 
   // The lane.
   Lane lane;
   engine::Handle music;
   int finishZoneNum = 0;
-  float collapseTime = 0.0f;
+  float collapseTime = 0.0f;  // the play clock, as playClock keeps it
+  MusicClock playClock;
+  float unheardFor = 0;  // frame time in play before the music's first sound
+  double lastReported = 0;
+  int musicLoops = 0;
   float getPointPerTarget = 0.0f;
 
   // Judging.
@@ -107,40 +182,16 @@ class GameManager : public AbstractGameManager {
   std::unique_ptr<QuizMaker> maker;
   int scoreValue = 0;
   float vitalValue = 0.0f;
-  engine::Handle question;
-  std::vector<engine::Handle> options;
-  engine::Handle hiyokoText;
-  engine::Handle justP;
-  engine::Handle nonVitalGage;
   engine::TweenPtr rhythmGoodMove;
   AnswerButtonEffects buttonEffects;
+  MissLog missLog;
 
   // Stage flow.
-  engine::Text* collapseInitUI = nullptr;
   bool flag4 = false, flag3 = false, flag2 = false, flag1 = false, flag0 = false;
-  engine::Handle pausePanel;
-  engine::Handle pauseButton;
-  SoundManager* soundManager = nullptr;
   bool isMovingOtherScene = false;
 
   // Result.
   float resultVitalFillAmount = 0.0f;
-  engine::Handle resultPanel, resultSkipButton, resultScoreText, resultScoreValue, resultComboText,
-      resultComboValue, vitalGageResultPanel, nonVitalGageResult, hiyokoResult, hiyokoResultText,
-      messagePenguinResultPanel, stageSelectButton, retryButton, vitalGagePanel;
-  engine::TweenPtr resultSequence;
-
-  Music* GetMusic() const;
-  // How often the result was judged (the timeline and its completion step both judge).
-  int judgeCount = 0;
-
- private:
-  void SetLabel(const char* objectName, const std::string& text);
-  void SetText(const engine::Handle& object, const std::string& text);
-  void Show(const engine::Handle& object, bool shown);
-  void SetJustPointTrigger(const std::string& trigger);
-  float NonVitalFill() const;
-  void SetNonVitalFill(float fill);
 };
 
 }  // namespace zolvani

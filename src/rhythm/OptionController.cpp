@@ -2,15 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
-#include "managers/AbstractGameManager.h"
 
 namespace zolvani {
 
 void OptionController::Awake() {
-  auto& eng = engine::Engine::Get();
-  const std::string& scene = eng.ActiveSceneName();
-  if (scene == "ModeAScene" || scene == "ModeBScene")
-    if (engine::Object* o = eng.Find("GameManager")) manager = o->GetComponent<AbstractGameManager>();
   // Two buttons share this type, so the press is bound here rather than by name in the scene file.
   if (auto* button = GetObject().GetComponent<engine::Button>())
     button->onClickListener = [this] { OnClick(); };

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/SceneContract.h"
+#include "managers/AbstractGameManager.h"
 
 namespace zolvani {
-
-class AbstractGameManager;
 
 // An answer button of the rhythm stage or practice mode: a press hands the button's label to the
 // scene's manager while it plays.
@@ -13,7 +13,8 @@ class OptionController : public engine::Component {
   void Awake() override;
   void OnClick();
 
-  AbstractGameManager* manager = nullptr;
+ private:
+  engine::Need<AbstractGameManager> manager{this, "GameManager"};
 };
 
 }  // namespace zolvani

@@ -39,17 +39,17 @@ void CheckTargetPointTemplate(const std::string& path) {
 }
 
 std::unique_ptr<engine::Component> MakeGameManager(const nlohmann::json& props) {
-  auto manager = std::make_unique<GameManager>();
-  manager->initTime = NumberProperty(props, "initTime", manager->initTime);
-  manager->collapseTimeInit = NumberProperty(props, "collapseTimeInit", manager->collapseTimeInit);
+  GameManager::SceneValues values;
+  values.initTime = NumberProperty(props, "initTime", values.initTime);
+  values.collapseTimeInit = NumberProperty(props, "collapseTimeInit", values.collapseTimeInit);
   if (auto it = props.find("targetPointTemplate"); it != props.end()) {
     if (!it->is_string()) throw std::runtime_error("\"targetPointTemplate\" must be a text");
-    manager->targetPointTemplate = it->get<std::string>();
+    values.targetPointTemplate = it->get<std::string>();
   }
   // Without a template that builds into an ice cream the stage could never count its ice creams and
   // would not end: refuse the scene instead.
-  if (engine::Engine::Exists()) CheckTargetPointTemplate(manager->targetPointTemplate);
-  return manager;
+  if (engine::Engine::Exists()) CheckTargetPointTemplate(values.targetPointTemplate);
+  return std::make_unique<GameManager>(std::move(values));
 }
 
 }  // namespace
@@ -66,6 +66,7 @@ void RegisterRhythm(engine::Registry& registry) {
   registry.RegisterHandler("GameManager.Retry", &GameManager::Retry);
   registry.RegisterHandler("GameManager.MoveToMusicSelect", &GameManager::MoveToMusicSelect);
   registry.RegisterHandler("GameManager.FlashButton", &GameManager::FlashButton);
+  registry.RegisterHandler("GameManager.OnMissListButton", &GameManager::OnMissListButton);
 }
 
 }  // namespace zolvani

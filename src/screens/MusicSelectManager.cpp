@@ -188,10 +188,14 @@ void MusicSelectManager::MusicChange() {
   Music* m = MusicOnPanel(CurrentPanel());
   if (!m) return;
   if (CanSelect(ParseMusicNo(m->musicNo))) {
-    StopPreview();
-    playingMusic = m->GetObject().GetHandle();
+    // Under the announcement the piece is shown but not yet heard: the jingle plays alone, and
+    // closing the announcement starts the preview.
+    if (!infoOpen) {
+      StopPreview();
+      playingMusic = m->GetObject().GetHandle();
+      soundManager->PlayMusic(*m, true);
+    }
     DifficultyStar(*m);
-    soundManager->PlayMusic(*m, true);
     musicTitle->text = m->musicName;
     musicDetailText->text = m->musicDetail;
   } else {

@@ -21,8 +21,7 @@ void MusicSelectScrollMapController::Start() {
       }
   }
   if (!manager) return;
-  // An announcement on screen keeps the stage for its jingle; closing it starts the preview.
-  if (!manager->IsInfoPanelOpen()) manager->MusicChange();
+  manager->MusicChange();
   manager->SetMusicSelectStatus(MUSIC_SELECT_STATUS::SELECTING);
 }
 

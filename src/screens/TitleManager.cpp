@@ -5,7 +5,9 @@
 #include "core/PrefsKeys.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
+#include "quiz/QuestionBank.h"
 #include "social/Screenshot.h"
+#include "text/LocalizeManager.h"
 
 namespace zolvani {
 
@@ -37,6 +39,7 @@ void TitleManager::Start() {
   ReflectSettings();
   InitLocalize();
   ReflectInitUnlockMusic();
+  ShowBankName();
   PlayTitleBGM();
   titleSelectStatus = TITLE_SELECT_STATUS::SELECTING;
   Screenshot();
@@ -44,6 +47,12 @@ void TitleManager::Start() {
 
 SoundManager* TitleManager::Sound() const {
   return soundManager ? soundManager->GetComponent<SoundManager>() : nullptr;
+}
+
+void TitleManager::ShowBankName() {
+  const std::string& name = QuestionBank::Name();
+  bankName->text = name.empty() ? "" : LocalizeManager::GetText("classBankText") + name;
+  bankName->GetObject().SetActive(!name.empty());
 }
 
 void TitleManager::ReflectSettings() {

@@ -46,10 +46,13 @@ class TitleManager : public AbstractManager {
   engine::Need<engine::Text> tutorialButtonText{this, "TutorialButtonText", "tutorialButtonText"};
   engine::Need<engine::Text> recordButtonText{this, "RecordButtonText", "recordButtonText"};
   engine::Need<engine::Text> settingsButtonText{this, "SettingsButtonText", "settingsButtonText"};
+  // Names a class's own question bank when one is in use; hidden otherwise.
+  engine::Need<engine::Text> bankName{this, "BankName"};
 
  private:
   void ReflectSettings();
   void InitLocalize();
+  void ShowBankName();
   void ReflectInitUnlockMusic();
   void PlayTitleBGM();
   void Screenshot();

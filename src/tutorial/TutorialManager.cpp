@@ -113,6 +113,20 @@ void TutorialManager::Start() {
 void TutorialManager::Update() {
   // The demonstration runs on frame time while it plays.
   lane.Advance(Eng().DeltaTime());
+  // A chart too short for the script has no ice cream left to reach the navi: go on as if one had,
+  // rather than wait for ever.
+  if (WaitsForNavi() && lane.IsPlaying() && !AnyPointAhead()) {
+    isForwardMessageDisable = false;
+    ForwardMessage();
+  }
+}
+
+bool TutorialManager::AnyPointAhead() const {
+  const float naviX = justPointNavi->WorldPosition().x;
+  for (int i = 0; i < lane.Count(); ++i)
+    if (engine::Object* point = lane.Target(i); point && lane.IsLive(i) && point->WorldPosition().x > naviX)
+      return true;
+  return false;
 }
 
 // ---- The script -----------------------------------------------------------------------------------
@@ -282,6 +296,9 @@ void TutorialManager::MakeTargetPoint() {
   if (!piece) return;
   std::vector<float> beats;
   for (const auto& zone : piece->zones) beats.push_back(zone.just);
+  if (beats.size() < MIN_BEATS)
+    Eng().GetDevice().LogError("the tutorial's chart (piece 0) has " + std::to_string(beats.size()) +
+                               " beats; its demonstration needs " + std::to_string(MIN_BEATS));
   Lane::Options laneOptions;
   laneOptions.targetTemplate = TARGET_POINT_TEMPLATE;
   laneOptions.speed = TARGET_SPEED;

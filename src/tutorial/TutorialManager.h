@@ -32,6 +32,8 @@ class TutorialManager : public AbstractGameManager {
   static constexpr float END_SECONDS = 4.0f;
   static constexpr float BACK_SECONDS = 2.0f;
   static constexpr float PROMPT_BLINK = 0.3f;
+  // Points 1 and 4 are the ones the script halts at and feeds to the mascot.
+  static constexpr size_t MIN_BEATS = 5;
 
   TutorialManager();
   ~TutorialManager() override;
@@ -91,6 +93,7 @@ class TutorialManager : public AbstractGameManager {
 
  private:
   void PrepareSentense();
+  bool AnyPointAhead() const;
   void DoEvent(int step);
   void GetNextMessage();
   void MakeTargetPoint();

@@ -38,6 +38,8 @@ TEST(CommandLineTest, BadOptionsAndValuesNameTheProblemAndExitWithTwo) {
       {{"--accuracy", "nan"}, "--accuracy wants"},
       {{"--data-dir", "--headless"}, "--data-dir needs a folder"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--renderer", "opengl"}, "--renderer wants auto, gpu or software, not \"opengl\""},
+      {{"--renderer"}, "--renderer needs"},
       {{"--from-title"}, "--from-title goes with --autoplay"},
       {{"--autoplay", "--from-title", "--scene", "Settings"}, "--from-title starts on the title"},
   };
@@ -54,12 +56,32 @@ TEST(CommandLineTest, BadOptionsAndValuesNameTheProblemAndExitWithTwo) {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   AppOptions o;
-  ParseOutcome out =
-      ParseCommandLine({"--data-dir",  "/tmp/d",   "--assets=/a", "--fullscreen", "--window",     "540x960",
-                        "--headless",  "--frames", "30",          "--screenshot", "out.png",      "--seed",
-                        "42",          "--scene",  "Settings",    "--autoplay",   "--music",      "3",
-                        "--quiz-type", "4",        "--accuracy",  "0.75",         "--check-bank", "bank.txt"},
-                       o);
+  ParseOutcome out = ParseCommandLine({"--data-dir",
+                                       "/tmp/d",
+                                       "--assets=/a",
+                                       "--fullscreen",
+                                       "--window",
+                                       "540x960",
+                                       "--headless",
+                                       "--frames",
+                                       "30",
+                                       "--screenshot",
+                                       "out.png",
+                                       "--seed",
+                                       "42",
+                                       "--scene",
+                                       "Settings",
+                                       "--autoplay",
+                                       "--music",
+                                       "3",
+                                       "--quiz-type",
+                                       "4",
+                                       "--accuracy",
+                                       "0.75",
+                                       "--check-bank",
+                                       "bank.txt",
+                                       "--renderer=software"},
+                                      o);
   EXPECT_TRUE(out.run);
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.assetsDir, "/a");
@@ -75,6 +97,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(o.quizType, 4);
   EXPECT_FLOAT_EQ(o.accuracy, 0.75f);
   EXPECT_EQ(o.checkBank, "bank.txt");
+  EXPECT_EQ(o.renderer, "software");
 
   AppOptions path;
   EXPECT_TRUE(ParseCommandLine({"--autoplay", "--from-title"}, path).run);
@@ -84,6 +107,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_TRUE(ParseCommandLine({}, defaults).run);
   EXPECT_FALSE(defaults.fromTitle);
   EXPECT_EQ(defaults.scene, "Title");
+  EXPECT_EQ(defaults.renderer, "auto");
   EXPECT_FALSE(defaults.hasSeed);
   for (const char* leave : {"--help", "--version"}) {
     ParseOutcome help = ParseCommandLine({"--frames", "3", leave}, defaults);

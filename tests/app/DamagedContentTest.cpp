@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "GameHarness.h"
+#include "core/Music.h"
 #include "core/SettingsData.h"
 #include "engine/SceneLoader.h"
 #include "rhythm/GameManager.h"
@@ -129,7 +130,9 @@ TEST(DamagedContentTest, EveryStageOnADamagedChartEnds) {
     game.Step();
     auto* gm = game.Engine().FindComponent<GameManager>();
     ASSERT_TRUE(gm);
-    EXPECT_EQ(gm->finishZoneNum, c.windows);
+    auto* piece = game.Engine().FindComponent<Music>();
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(static_cast<int>(piece->zones.size()), c.windows);
     // Nobody presses: every ice cream is missed, and the stage ends well within the piece.
     for (int frame = 0; frame < 60 * 90 && gm->GetGameStatus() != AbstractGameManager::GAME_STATUS::RESULT;
          ++frame)

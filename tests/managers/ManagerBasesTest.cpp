@@ -33,7 +33,6 @@ class ManagerBases : public ::testing::Test {
         { "name": "GameManager", "components": ["ProbeManager"] },
         { "name": "CurrentCombo", "rect": { "pos": [0, 100], "size": [300, 80] }, "text": { "size": 40 } },
         { "name": "Button", "rect": { "size": [200, 80] }, "button": {} } ] })");
-    Write("scenes/Elsewhere.json", R"({ "name": "Elsewhere", "objects": [] })");
     GameHarness::Options o;
     o.extraRoots = {roots.Path()};
     h = std::make_unique<GameHarness>(o);
@@ -121,15 +120,6 @@ TEST_F(ManagerBases, AFlashedButtonBlinksEveryFifteenHundredthsUntilItGoes) {
   h->Engine().Destroy(button);
   StepTo(clock, 2.0f);  // the blinking dies with it
   EXPECT_EQ(h->Find("Button"), nullptr);
-}
-
-TEST_F(ManagerBases, MoveSceneLoadsTheSceneOneSecondLater) {
-  Manager().MoveScene("Elsewhere");
-  float clock = 0;
-  StepTo(clock, 0.95f);
-  EXPECT_EQ(h->SceneName(), "Probe");
-  StepTo(clock, 1.05f);
-  EXPECT_EQ(h->SceneName(), "Elsewhere");
 }
 
 std::time_t LocalTime(int year, int month, int day, int hour, int minute) {

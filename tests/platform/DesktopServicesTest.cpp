@@ -173,6 +173,7 @@ TEST_F(DesktopServices, BannersAndCardsFromBrokenTemplatesShowNothingAndSaySo) {
       banner->LoadAd({});
       for (int i = 0; i < 400 && failed == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       EXPECT_EQ(failed, 1) << c.name;
+      EXPECT_FALSE(h->Device().errors.empty()) << c.name;
       h->Step(1);
       EXPECT_EQ(h->Find("HouseAdBanner"), nullptr) << c.name;
     }

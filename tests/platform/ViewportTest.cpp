@@ -43,3 +43,31 @@ TEST(ViewportTest, MapsDesignPixelsToTheWindowAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A camera's viewport (fractions, y from the bottom) places the design area: as large as fits the
+// box, centred in it, never stretched.
+TEST(ViewportTest, DrawsIntoACameraViewportWithoutStretching) {
+  struct Case {
+    int w, h;
+    engine::ViewportRect camera;
+    float x, y, width, height;
+  };
+  const Case cases[] = {
+      {1440, 3200, {0, 0.1f, 1, 0.8f}, 0, 320, 1440, 2560},
+      {1536, 2048, {0.125f, 0, 0.75f, 1}, 192, 0, 1152, 2048},
+      {1536, 2048, {0, 0, 1, 1}, 192, 0, 1152, 2048},    // a box of another shape: fitted inside it
+      {720, 2560, {0, 0, 1, 0.5f}, 0, 1280, 720, 1280},  // the lower half of the window
+      {720, 1280, {0, 0, 0, 0}, 0, 1280, 0, 0},          // no box: nothing to see, and no division by zero
+  };
+  for (const Case& c : cases) {
+    Viewport v = Viewport::InCamera(c.w, c.h, c.camera);
+    EXPECT_NEAR(v.X(), c.x, 0.01) << c.w << "x" << c.h;
+    EXPECT_NEAR(v.Y(), c.y, 0.01) << c.w << "x" << c.h;
+    EXPECT_NEAR(v.Width(), c.width, 0.01) << c.w << "x" << c.h;
+    EXPECT_NEAR(v.Height(), c.height, 0.01) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace

@@ -129,6 +129,18 @@ TEST_F(Practice, EachTypeAsksItsOwnQuestionsToItsOwnMusic) {
   EXPECT_EQ(pieces, 1);
 }
 
+// A type button of a damaged scene file, with a number that is no type, asks for nothing.
+TEST_F(Practice, NumbersThatAreNoTypeAskForNothing) {
+  for (int notAType : {0, 5, -1, 99}) {
+    Gm().OnSelectedQuizType(notAType);
+    h.Step(1);
+    EXPECT_TRUE(h.IsShown("QuizTypeSelectPanel")) << notAType;
+    EXPECT_EQ(Gm().GetGameStatus(), Status::STOP) << notAType;
+    EXPECT_EQ(SettingsData::Entity().selectedQuizType, 1) << notAType;
+    EXPECT_EQ(PlayingMusicNo(), -1) << notAType;
+  }
+}
+
 TEST_F(Practice, AWrongAnswerKeepsTheQuestionUntilItIsAnsweredRight) {
   ChooseType(1);
   const std::string question = h.Label("Question");
@@ -210,7 +222,28 @@ TEST_F(Practice, EachRightAnswerIsStoredAtOnce) {
   EXPECT_EQ(Stored(total), 43);
 }
 
-TEST_F(Practice, KeysAnswerChooseAndLeave) {
+// On the panel the arrow keys (and a pad's d-pad) walk the buttons that can be seen, and Enter
+// chooses: the answers and "Type Select" lie under the panel and are out of the way.
+TEST_F(Practice, ArrowKeysWalkTheTypePanel) {
+  std::string focused;
+  for (int i = 0; i < 8 && focused != "Formula2NameButton"; ++i) {
+    h.Key("Right");
+    h.Step(1);
+    engine::Button* button = h.Engine().FocusedButton();
+    ASSERT_NE(button, nullptr);
+    focused = button->GetObject().Name();
+    for (const char* under : {"OptionLeft", "OptionRight", "CancelButton"}) EXPECT_NE(focused, under);
+  }
+  ASSERT_EQ(focused, "Formula2NameButton");
+  h.Key("Return");
+  h.Step(1);
+  EXPECT_EQ(SettingsData::Entity().selectedQuizType, 2);
+  EXPECT_EQ(Gm().GetGameStatus(), Status::PLAY);
+  EXPECT_TRUE(h.IsShown("OptionLeft"));
+  EXPECT_TRUE(h.IsShown("CancelButton"));
+}
+
+TEST_F(Practice, KeysChooseAnswerAndLeave) {
   h.Key("2");
   h.Step(1);
   ASSERT_EQ(SettingsData::Entity().selectedQuizType, 2);

@@ -1,5 +1,3 @@
-#include "quiz/QuestionBank.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include "GameHarness.h"
 #include "core/PrefsKeys.h"
 #include "core/SettingsData.h"
+#include "quiz/QuestionBank.h"
 #include "quiz/QuizMakerChemicalQuiz.h"
 
 namespace zolvani {

@@ -1,5 +1,3 @@
-#include "core/Music.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -8,6 +6,7 @@
 #include <optional>
 
 #include "GameHarness.h"
+#include "core/Music.h"
 
 namespace zolvani {
 namespace {
@@ -46,12 +45,12 @@ TEST(MusicChart, ParsingRules) {
       {"\r\n\t2.4,\r\n 3.6\r\n", {2.4f, 3.6f}},  // line breaks of any kind
       {"2.4,abc,3.6", {2.4f}},                   // a bad piece keeps what came before
       {"2.4,,3.6", {2.4f}},
-      {"2.4,3.6x,4.8", {2.4f}},                  // a number with trailing junk is not a number
+      {"2.4,3.6x,4.8", {2.4f}},  // a number with trailing junk is not a number
       {"2.4,3 .6", {2.4f}},
-      {"2,4", {2.0f, 4.0f}},                     // the comma separates, it is never a decimal mark
+      {"2,4", {2.0f, 4.0f}},  // the comma separates, it is never a decimal mark
       {"1e1,+5,.5", {10.0f, 5.0f, 0.5f}},
-      {"2.4,nan,3.6", {2.4f}},                   // no window at a time that is never reached
-      {"2.4,1e99", {2.4f}},                      // out of float range
+      {"2.4,nan,3.6", {2.4f}},  // no window at a time that is never reached
+      {"2.4,1e99", {2.4f}},     // out of float range
       {"", {}},
       {"   ", {}},
       {",2.4", {}},
@@ -121,8 +120,14 @@ TEST(MusicIsSafeZone, BoundsAreInclusiveAndTheFirstWindowWins) {
     int index;
   };
   const Case cases[] = {
-      {3.5f, 1},  {3.3f, -1}, {0.0f, -1}, {music.zones[1].from, 1}, {music.zones[1].to, 1},
-      {2.2f - 0.0001f, -1}, {5.0f + 0.0001f, -1}, {4.8f, 2},
+      {3.5f, 1},
+      {3.3f, -1},
+      {0.0f, -1},
+      {music.zones[1].from, 1},
+      {music.zones[1].to, 1},
+      {2.2f - 0.0001f, -1},
+      {5.0f + 0.0001f, -1},
+      {4.8f, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(music.IsSafeZone(c.time), c.index) << c.time;
 

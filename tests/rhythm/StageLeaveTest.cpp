@@ -15,6 +15,12 @@ namespace {
 
 using Status = AbstractGameManager::GAME_STATUS;
 
+int Triggers(GameHarness& h, const std::string& object, const std::string& trigger) {
+  auto* o = h.Find(object);
+  auto* a = o ? o->GetComponent<engine::Animator>() : nullptr;
+  return a ? a->TriggerCount(trigger) : -1;
+}
+
 // A stage of one beat, played to its result; "Loading" is a bare scene here.
 class Leaving : public ::testing::Test {
  protected:
@@ -25,7 +31,7 @@ class Leaving : public ::testing::Test {
     s.StepUntilPlay();
     s.StepToClock(2.0f);
     s.Press(true);
-    s.H().StepSeconds(8.2f);
+    s.StepSeconds(8.2f);
     ASSERT_TRUE(s.H().IsShown("RetryButton"));
   }
   FakeAdControl& Ad() { return *ads->control; }
@@ -52,7 +58,7 @@ TEST_F(Leaving, InterstitialCounterFromMinusOne) {
   s.StepUntilPlay();
   s.StepToClock(2.0f);
   s.Press(true);
-  s.H().StepSeconds(8.2f);
+  s.StepSeconds(8.2f);
   ASSERT_TRUE(s.H().Tap("StageSelectButton"));
   EXPECT_EQ(SettingsData::Entity().interstitialPoint, 0);
   s.H().Step(1);
@@ -132,22 +138,28 @@ TEST_F(Leaving, AFailureToShowReportedLaterLeavesOnce) {
   EXPECT_EQ(s.H().Device().errors.size(), 0u);
 }
 
-TEST(Review, AskedOnceAndEndsWhenTheStoreHasNone) {
+TEST(Review, AskedAtTheFirstClearOnlyAndEndsWhenTheStoreHasNone) {
   auto service = std::make_unique<platform::DesktopReviewService>();
   platform::DesktopReviewService* desk = service.get();
   engine::ReviewService::SetCurrent(std::move(service));
   {
     Stage s("2.0");
+    s.Write("scenes/Loading.json", R"({ "name": "Loading", "objects": [] })");
+    SettingsData::Entity().interstitialPoint = -5;
     ASSERT_TRUE(s.Load());
-    s.H().Step(1);
-    const size_t before = s.H().Engine().RoutineCount();
-    s.Gm().RequestReview();
-    EXPECT_EQ(s.H().Prefs().GetInt(PrefsKeys::ALREADY_REVIEW), 1);
-    EXPECT_EQ(desk->requests, 1);
-    s.H().Step(2);
-    EXPECT_EQ(s.H().Engine().RoutineCount(), before);  // "not available" ends the steps
-    s.Gm().RequestReview();
-    EXPECT_EQ(desk->requests, 1);
+    for (int stage = 0; stage < 2; ++stage) {
+      s.StepUntilPlay();
+      const size_t before = s.H().Engine().RoutineCount();
+      s.StepToClock(2.0f);
+      s.Press(true);
+      s.StepSeconds(8.2f);
+      ASSERT_GE(Triggers(s.H(), "HiyokoResult", "Happy"), 1);
+      EXPECT_EQ(s.H().Prefs().GetInt(PrefsKeys::ALREADY_REVIEW), 1);
+      EXPECT_EQ(desk->requests, 1) << "stage " << stage;
+      EXPECT_EQ(s.H().Engine().RoutineCount(), before);  // "not available" ends the steps
+      ASSERT_TRUE(s.Tap("RetryButton"));
+      s.StepSeconds(1.1f);
+    }
     s.H().ReopenPrefs();
     EXPECT_EQ(s.H().Prefs().GetInt(PrefsKeys::ALREADY_REVIEW), 1);
   }

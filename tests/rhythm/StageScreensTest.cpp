@@ -13,6 +13,7 @@
 #include "platform/HouseAds.h"
 #include "platform/Renderer.h"
 #include "platform/Screenshots.h"
+#include "play/AnswerButtonEffects.h"
 #include "quiz/QuizMakerChemicalQuiz.h"
 #include "social/AdInterstitial.h"
 
@@ -62,10 +63,10 @@ TEST_P(StageScreens, EveryMomentFitsItsBoxes) {
   }
   s.StepToClock(3.4f);
   Shoot(s, "play");
-  s.H().Key("Escape");
-  s.H().Step(2);
+  s.Key("Escape");
+  s.Step(2);
   Shoot(s, "pause");
-  s.H().Key("Escape");
+  s.Key("Escape");
   for (float t : {4.0f, 4.4f, 5.0f, 6.0f}) {
     s.StepToClock(t);
     s.Press(true);
@@ -113,8 +114,9 @@ TEST_P(StageScreens, EveryQuestionAndAnswerIsReadable) {
     auto& label = *o.GetComponent<engine::Text>();
     label.text = value;
     engine::Rect r = o.ScreenRect();
-    auto placed = renderer.Texts().Render(label, r.w, r.h, 1.0f);
-    EXPECT_GE(placed.pixelSize, 0.6f * label.fontSize) << o.Name() << " \"" << value << "\"";
+    const float own = o.LossyScale().y;
+    auto placed = renderer.Texts().Render(label, r.w, r.h, own);
+    EXPECT_GE(placed.pixelSize, 0.6f * label.fontSize * own) << o.Name() << " \"" << value << "\"";
   };
   for (int type = 1; type <= 4; ++type) {
     QuizMakerChemicalQuiz maker(type);

@@ -44,7 +44,8 @@ TEST(MusicSelectList, PanelsFollowTheUnlockOrderFromTheLastChosenPiece) {
     SCOPED_TRACE(c.panel);
     EXPECT_EQ(s.Number(c.panel), std::to_string(c.musicNo));
     engine::Object* panel = s.H().Find("MusicSelectPanel" + std::to_string(c.panel));
-    EXPECT_EQ(panel->GetComponent<engine::Image>()->picture, "images/music_" + std::to_string(c.musicNo) + ".svg");
+    EXPECT_EQ(panel->GetComponent<engine::Image>()->picture,
+              "images/music_" + std::to_string(c.musicNo) + ".svg");
     // The lock cover is on exactly the locked pieces.
     EXPECT_EQ(panel->FindChild("Image")->ActiveSelf(), c.musicNo != 0 && c.musicNo != 9);
   }
@@ -65,7 +66,8 @@ TEST(MusicSelectList, ALockedPieceNamesThePieceToClearAndTheLastPreviewPlaysOn) 
   s.H().Key("Right");
   EXPECT_EQ(s.Panel(), 1);
   EXPECT_EQ(s.H().Label("MusicTitle"), "????????");
-  EXPECT_EQ(s.H().Label("MusicDetailText"), LocalizeManager::GetDetailTextOnLock(LocalizeManager::GetMusicName(0)));
+  EXPECT_EQ(s.H().Label("MusicDetailText"),
+            LocalizeManager::GetDetailTextOnLock(LocalizeManager::GetMusicName(0)));
   EXPECT_EQ(s.H().Label("DifficultyNumText"), std::to_string(s.M().MusicOnPanel(1)->difficulty));
   EXPECT_TRUE(s.Previewing(0));
   EXPECT_FALSE(s.Previewing(9));
@@ -108,7 +110,12 @@ TEST(MusicSelectList, ArrowsKeysWheelAndSwipeTurnThePanelWithItsSound) {
          s.H().Step(1);
        },
        1},
-      {"previous at the first panel", [&] { s.H().Key("Left"); s.H().Key("Left"); }, 0},
+      {"previous at the first panel",
+       [&] {
+         s.H().Key("Left");
+         s.H().Key("Left");
+       },
+       0},
   };
   int sounds = s.ChangeSounds();
   int panel = 0;
@@ -141,6 +148,7 @@ TEST(MusicSelectAnnouncement, APendingUnlockIsShownOnceWithItsJingle) {
   s.H().StepSeconds(0.3f);
   EXPECT_FLOAT_EQ(s.H().Scale("InfoWindow").x, 1.0f);
   EXPECT_FALSE(s.Previewing(0)) << "the jingle is heard alone";
+  EXPECT_EQ(s.H().Label("MusicTitle"), LocalizeManager::GetMusicName(0)) << "the piece is shown under it";
   // Decide keys close it; the list is browsed and heard again.
   s.H().Key("Return");
   EXPECT_FALSE(s.H().IsShown("QuizTypeSelectPanel"));
@@ -238,8 +246,8 @@ TEST(MusicSelectDecide, BackGoesToTheTitleOnce) {
 }
 
 TEST(MusicSelectDecide, QuestionTypesByButtonName) {
-  const std::pair<const char*, int> cases[] = {{"Element2NameButton", 1}, {"Formula2NameButton", 2},
-                                               {"Name2ElementButton", 3}, {"Name2FormulaButton", 4},
+  const std::pair<const char*, int> cases[] = {{"Element2NameButton", 1},           {"Formula2NameButton", 2},
+                                               {"Name2ElementButton", 3},           {"Name2FormulaButton", 4},
                                                {"BackDecidePanelDecideButton", -1}, {"", -1}};
   for (auto& [name, type] : cases) {
     engine::Object button(name);

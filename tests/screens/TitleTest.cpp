@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "ScreensFixture.h"
 #include "core/PrefsKeys.h"
 #include "core/SettingsData.h"
+#include "quiz/QuestionBank.h"
 #include "screens/TitleManager.h"
 #include "text/LocalizeManager.h"
 
@@ -184,6 +188,29 @@ TEST(TitleButtons, ASceneThatDoesNotLoadLeavesTheTitleWorking) {
   ASSERT_TRUE(s.H().Tap("RhythmButton"));
   EXPECT_TRUE(s.StepUntilScene("Loading", 1.2f));
   EXPECT_EQ(s.H().Device().errors.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TitleBank, NamesAClassBankInUseAndNothingOtherwise) {
+  Screens s(English());
+  ASSERT_TRUE(s.Open("Title"));
+  EXPECT_FALSE(s.H().IsShown("BankName"));
+
+  const std::string path = s.H().DataDir() + "/week 12.txt";
+  std::ofstream(path) << "1,Sodium,ナトリウム,Na\n1,Potassium,カリウム,K\n";
+  std::ostringstream why;
+  ASSERT_TRUE(zolvani::QuestionBank::UseFile(path, why)) << why.str();
+  for (int japanese : {0, 1}) {
+    s.H().Prefs().SetInt(PrefsKeys::LANGUAGE, japanese);
+    ASSERT_TRUE(s.Open("Title"));
+    EXPECT_TRUE(s.H().IsShown("BankName"));
+    EXPECT_EQ(s.H().Label("BankName"),
+              LocalizeManager::GetEntry(japanese ? "classBankText_jp" : "classBankText_en") + "week 12.txt");
+  }
+  zolvani::QuestionBank::UseShipped();
 }
 
 }  // namespace

@@ -3,14 +3,13 @@
 
 #include <string>
 
-#include "engine/Engine.h"
+#include "GameHarness.h"
 
 namespace zolvani::testing {
 
-// Draws the engine's current frame with the software renderer into
-// <build>/screens/<name>.png (to look at) and fails the test for any label shown that has to
-// shrink below 60 % of its font size to fit its box, or a picture that cannot be drawn.
-void ShootAndCheck(engine::Engine& engine, const std::string& name);
+// Draws the game's current frame with the software renderer into <build>/screens/<name>.png (to
+// look at) and expects every label on show to fit its box (LabelFit) and every picture to draw.
+void ShootAndCheck(GameHarness& game, const std::string& name);
 
 // A suite of screens drawn in each language it is given: SDL and SDL_ttf are up while it runs.
 class ScreensInLanguage : public ::testing::TestWithParam<const char*> {

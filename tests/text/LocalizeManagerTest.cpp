@@ -139,7 +139,7 @@ const std::vector<Row> PLAIN_TEXTS = {
     ROW(GetNonRhythmCancelText, "Type Select", "やめる"),
     ROW(GetRecordLabelText, "Record", "今まで解いた問題の数"),
     ROW(GetTotalSumLabel, "Total", "合計"),
-    ROW(GetDailyLabel, "Daily (30days)", "日別 (30日間)"),
+    ROW(GetDailyLabel, "Daily (30 days)", "日別 (30日間)"),
     ROW(GetSettingsLabel, "Settings", "設定"),
     ROW(GetVibrationLabel, "vibration", "振動"),
     ROW(GetLanguageLabel, "language", "言語"),

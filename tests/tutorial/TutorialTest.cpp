@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "GameHarness.h"
+#include "TutorialDriver.h"
 #include "audio/SoundManager.h"
 #include "core/Music.h"
 #include "core/SettingsData.h"
@@ -26,7 +31,7 @@ class Tutorial : public ::testing::Test {
     h.Step(1);
   }
 
-  TutorialManager& Tm() { return *h.Find(TutorialManager::OBJECT_NAME)->GetComponent<TutorialManager>(); }
+  TutorialManager& Tm() { return TutorialOf(h); }
   int Index() { return Tm().tutorialIndex; }
   const std::string& Sentence(int n) { return LocalizeManager::GetTutorialSentence(n); }
   std::string Said() { return h.Label("HiyokoText"); }
@@ -42,18 +47,7 @@ class Tutorial : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(limit / DT) && Index() < index; ++i) h.Step(1, DT);
     return Index() >= index;
   }
-  // Drives the script with taps, right answers and waits until `index` is the next step.
-  void AdvanceTo(int index) {
-    for (int guard = 0; guard < 4000 && Index() < index; ++guard) {
-      if (Index() == 5 || Index() == 12 || Index() == 20)
-        Press("Option1");  // the right answer always waits on the first button
-      else if (Tm().isForwardMessageDisable)
-        h.Step(1, DT);
-      else
-        TapBubble();
-    }
-    ASSERT_EQ(Index(), index);
-  }
+  void AdvanceTo(int index) { ASSERT_EQ(DriveTutorial(h, index), index); }
   // The ice cream halted at "JustPointNavi": the one whose area overlaps it.
   int PointAtNavi() {
     auto* navi = h.Find("JustPointNavi")->GetComponent<engine::Collider2D>();
@@ -119,6 +113,32 @@ TEST_F(Tutorial, TapsSpaceAndEnterForwardButOnlyOneStepEach) {
   h.Step(1);
   EXPECT_EQ(Said(), Sentence(4));
   EXPECT_EQ(Index(), 5);
+}
+
+// A tap anywhere on the speech bubble or the play field goes on; the buttons keep their own presses.
+TEST_F(Tutorial, TheTapAreaCoversTheBubbleAndTheFieldButNoButton) {
+  AdvanceTo(15);  // everything shown: the question, the answers, the lane and the meter
+  auto buttonAt = [&](engine::Vec2 p) {
+    engine::Button* b = h.Engine().ButtonAt(p);
+    return b ? b->GetObject().Name() : std::string("nothing");
+  };
+  // The bubble's body is the picture less its tail: 28 of its 210 px at the top.
+  const engine::Rect bubble = h.Find("HiyokoBubble")->ScreenRect();
+  const float bodyTop = bubble.Top() - bubble.h * 28 / 210, inset = 24;
+  const engine::Vec2 onBubble[] = {{bubble.Left() + inset, bodyTop - inset},
+                                   {bubble.Right() - inset, bodyTop - inset},
+                                   {bubble.Left() + inset, bubble.Bottom() + inset},
+                                   {bubble.Right() - inset, bubble.Bottom() + inset}};
+  for (engine::Vec2 p : onBubble) EXPECT_EQ(buttonAt(p), "MessageTapArea") << p.x << "," << p.y;
+  for (const char* field : {"TargetPointRow", "VitalGagePanel", "JustPoint"}) {
+    const engine::Rect r = h.Find(field)->ScreenRect();
+    EXPECT_EQ(buttonAt({r.cx, r.cy}), "MessageTapArea") << field;
+  }
+  for (const char* button : {"Option1", "Option2", "PauseButton"}) {
+    const engine::Rect r = h.Find(button)->ScreenRect();
+    for (engine::Vec2 p : {engine::Vec2{r.cx, r.cy}, engine::Vec2{r.cx, r.Top() - 4}})
+      EXPECT_EQ(buttonAt(p), button) << button;
+  }
 }
 
 TEST_F(Tutorial, FirstQuestionIgnoresEarlyPressesShakesHeliumAndTakesHydrogen) {
@@ -298,6 +318,60 @@ TEST_F(Tutorial, ClosingTheConfirmationWithoutAPanelShowsTheBackButtonAgain) {
   Tm().OnReturnButtonOnPausePanel();
   EXPECT_TRUE(h.IsShown("PauseButton"));
   EXPECT_EQ(h.SceneName(), TutorialManager::SCENE_NAME);
+}
+
+// A chart too short for the script: the demonstration goes on without the missing ice creams,
+// says why once, and the tutorial still ends at the title.
+TEST(TutorialChart, TooFewBeatsStillLeadToTheTitle) {
+  for (const char* chart : {"2.070,5.949", "", "not a chart"}) {
+    SCOPED_TRACE(chart);
+    TempDir root;
+    std::filesystem::create_directories(root.Path() + "/JustPoint");
+    std::ofstream(root.Path() + "/JustPoint/Music_0.txt") << chart;
+    GameHarness::Options options;
+    options.extraRoots = {root.Path()};
+    GameHarness h(options);
+    ASSERT_TRUE(h.LoadScene(TutorialManager::SCENE_NAME)) << h.Engine().LastError();
+    h.Step(1);
+    ASSERT_EQ(DriveTutorial(h, 24), 24);
+    h.StepSeconds(4.1f);
+    EXPECT_EQ(h.SceneName(), "Title");
+    // The chart's own reader may say what it found; the tutorial says, once, what it lacks.
+    const auto& errors = h.Device().errors;
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) { return e.find("tutorial") != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(errors);
+  }
+}
+
+// A damaged scene file without a piece the script relies on is refused, naming the piece, rather
+// than leaving the player on a script that waits for ever.
+TEST(TutorialScene, AMissingPieceIsNamedWhenTheSceneLoads) {
+  for (const char* missing : {"JustPointNavi", "MessagePrompt", "Option2", "NonVitalGage"}) {
+    SCOPED_TRACE(missing);
+    nlohmann::json scene;
+    std::ifstream(std::string(ZOLVANI_ASSETS_DIR) + "/scenes/Tutorial.json") >> scene;
+    std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& list) {
+      for (auto it = list.begin(); it != list.end();) {
+        if (it->value("name", "") == missing) {
+          it = list.erase(it);
+          continue;
+        }
+        if (it->contains("children")) drop((*it)["children"]);
+        ++it;
+      }
+    };
+    drop(scene["objects"]);
+    TempDir root;
+    std::filesystem::create_directories(root.Path() + "/scenes");
+    std::ofstream(root.Path() + "/scenes/Tutorial.json") << scene.dump();
+    GameHarness::Options options;
+    options.extraRoots = {root.Path()};
+    GameHarness h(options);
+    EXPECT_FALSE(h.LoadScene(TutorialManager::SCENE_NAME));
+    EXPECT_NE(h.Engine().LastError().find(missing), std::string::npos) << h.Engine().LastError();
+  }
 }
 
 }  // namespace

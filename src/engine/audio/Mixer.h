@@ -58,6 +58,11 @@ class Mixer {
   std::vector<float> RenderForTest(int frames);
   // Expires when the mixer goes, so holders of a Mixer& can tell.
   std::weak_ptr<void> LifeToken() const { return life; }
+  // The frames of one buffer of the sound device that pulls Render: it holds that much between what
+  // has been rendered and what is heard. 0 (the default) when no device pulls, and what Render
+  // reports is what is heard. Main thread only (the audio thread never reads it).
+  void SetDeviceBufferFrames(int frames) { deviceBufferFrames = frames > 0 ? frames : 0; }
+  int DeviceBufferFrames() const { return deviceBufferFrames; }
 
   // ---- audio thread ----
   // Adds nothing outside [-1, 1]; writes every sample of `out` (2 * frames floats).
@@ -117,6 +122,7 @@ class Mixer {
   uint64_t nextSeq = 1;
   std::vector<float> scratch;
   std::shared_ptr<int> life = std::make_shared<int>(0);
+  int deviceBufferFrames = 0;
 
   // Shared, under `mutex`.
   std::mutex mutex;

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace zolvani {
+
+// Fits the camera on its object to 9:16 once, when created (bands above and below on a taller
+// screen, left and right on a wider one), and caps the rendering resolution when the scene starts.
+class MainCameraController : public engine::Component {
+ public:
+  const char* TypeName() const override { return "MainCameraController"; }
+  void Awake() override;
+  void Start() override;
+
+  float maxWidth = 720;
+  float maxHeight = 1280;
+  engine::Vec2 maxAspect{9, 16};
+  engine::Vec2 minAspect{9, 16};
+  engine::Camera* came = nullptr;
+
+  // For a screen of W x H pixels: the aspect to fit to, or (0, 0) when the screen's own is accepted.
+  engine::Vec2 GetTargetAspect(engine::Vec2 screen) const;
+  // The viewport that shows `targetAspect` on that screen.
+  static engine::ViewportRect CalcAspect(engine::Vec2 screen, engine::Vec2 targetAspect);
+  // The capped resolution for that screen, or {0, 0} when it needs no cap.
+  engine::Vec2 CappedResolution(engine::Vec2 screen) const;
+
+ private:
+  void AdjustResolution();
+};
+
+}  // namespace zolvani

@@ -1,0 +1,171 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "engine/Engine.h"
+#include "platform/Renderer.h"
+#include "platform/Viewport.h"
+#include "platform/WindowRenderer.h"
+
+extern char** environ;
+
+using zolvani::testing::GameHarness;
+
+namespace {
+
+// An X server for the test: the one in DISPLAY, else an Xvfb of our own (stopped at the end).
+class Display {
+ public:
+  Display() {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) {
+      ok = true;
+      return;
+    }
+    if (!std::filesystem::exists("/usr/bin/Xvfb")) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", fd,   "-screen", "0",
+                                     "800x1000x24",   "-nolisten",  "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    int spawned = posix_spawn(&server, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+      server = 0;
+      close(fds[0]);
+      return;
+    }
+    // Xvfb writes its display number once it takes connections.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    ok = true;
+  }
+  ~Display() {
+    if (server > 0) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+      unsetenv("DISPLAY");
+    }
+  }
+  bool ok = false;
+
+ private:
+  pid_t server = 0;
+};
+
+struct Frame {
+  std::vector<Uint32> pixels;
+  int w = 0, h = 0;
+};
+
+// The title drawn into a window through `path`, read back.
+bool DrawTitle(GameHarness& game, platform::DrawPath path, int w, int h, Frame& out, std::string& why) {
+  SDL_Window* window = SDL_CreateWindow("Zolvani test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+  if (!window) {
+    why = SDL_GetError();
+    return false;
+  }
+  bool drawn = false;
+  {
+    platform::WindowRenderer target(window, path);
+    if (target.Get() && target.Path() == path) {
+      platform::Renderer renderer(target.Get(), game.Engine().GetResources(), {});
+      renderer.Draw(game.Engine(), platform::Viewport::Fit(w, h));
+      out.w = w;
+      out.h = h;
+      out.pixels.assign(static_cast<size_t>(w) * h, 0);
+      drawn = SDL_RenderReadPixels(target.Get(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(),
+                                   w * 4) == 0;
+      if (!drawn) why = SDL_GetError();
+    } else {
+      why = target.Error().empty() ? "not available here" : target.Error();
+    }
+  }
+  SDL_DestroyWindow(window);
+  return drawn;
+}
+
+TEST(DrawPathTest, TheCpuPathDrawsWhatTheAcceleratedRendererDraws) {
+  Display display;
+  if (!display.ok) GTEST_SKIP() << "no display and no Xvfb";
+  if (SDL_VideoInit("x11") != 0) GTEST_SKIP() << "no X display: " << SDL_GetError();
+  TTF_Init();
+  {
+    GameHarness game;
+    ASSERT_TRUE(game.LoadScene("Title"));
+    game.Step(90);  // past the opening animations
+    // Not the design size: pictures and text are made at the window's scale.
+    const int w = 450, h = 800;
+    Frame cpu, gpu;
+    std::string why;
+    ASSERT_TRUE(DrawTitle(game, platform::DrawPath::SOFTWARE, w, h, cpu, why)) << why;
+    if (!DrawTitle(game, platform::DrawPath::GPU, w, h, gpu, why)) {
+      TTF_Quit();
+      SDL_VideoQuit();
+      GTEST_SKIP() << "no accelerated renderer: " << why;
+    }
+    long far = 0, lit = 0;
+    double total = 0;
+    for (size_t i = 0; i < cpu.pixels.size(); ++i) {
+      int worst = 0;
+      for (int shift : {0, 8, 16}) {
+        int a = (cpu.pixels[i] >> shift) & 0xFF, b = (gpu.pixels[i] >> shift) & 0xFF;
+        worst = std::max(worst, std::abs(a - b));
+        total += std::abs(a - b);
+      }
+      if (worst > 40) ++far;
+      if ((cpu.pixels[i] & 0xFFFFFF) != 0) ++lit;
+    }
+    if (const char* dump = std::getenv("ZOLVANI_DUMP")) {
+      Frame diff = cpu;
+      for (size_t i = 0; i < diff.pixels.size(); ++i) {
+        Uint32 d = 0xFF000000;
+        for (int shift : {0, 8, 16}) {
+          int a = (cpu.pixels[i] >> shift) & 0xFF, b = (gpu.pixels[i] >> shift) & 0xFF;
+          d |= static_cast<Uint32>(std::min(255, 4 * std::abs(a - b))) << shift;
+        }
+        diff.pixels[i] = d;
+      }
+      for (auto [f, name] : {std::pair{&cpu, "cpu"}, std::pair{&gpu, "gpu"}, std::pair{&diff, "diff"}}) {
+        SDL_Surface* sf =
+            SDL_CreateRGBSurfaceWithFormatFrom(f->pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        IMG_SavePNG(sf, (std::string(dump) + name + ".png").c_str());
+        SDL_FreeSurface(sf);
+      }
+    }
+    double mean = total / (3.0 * static_cast<double>(cpu.pixels.size()));
+    EXPECT_GT(lit, static_cast<long>(cpu.pixels.size() / 2)) << "the title was drawn";
+    EXPECT_LT(mean, 3.0) << "mean difference per channel";
+    // Edges of scaled pictures and text may round a pixel apart; nothing larger may differ.
+    EXPECT_LT(far, static_cast<long>(cpu.pixels.size() / 100)) << far << " pixels differ widely";
+  }
+  TTF_Quit();
+  SDL_VideoQuit();
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "GameHarness.h"
+#include "core/PrefsKeys.h"
+#include "core/SettingsData.h"
+#include "engine/Widgets.h"
+#include "screens/DailyBarChart.h"
+#include "screens/RecordManager.h"
+
+namespace {
+
+using zolvani::RecordManager;
+using zolvani::testing::GameHarness;
+namespace Keys = zolvani::PrefsKeys;
+
+// Noon, local time, on the given day.
+std::time_t LocalNoon(int year, int month, int day) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = 12;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+class RecordScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseToday(2026, 12, 23); }
+  void TearDown() override { Keys::SetClock({}); }
+  static void UseToday(int year, int month, int day) {
+    const std::time_t now = LocalNoon(year, month, day);
+    Keys::SetClock([now] { return now; });
+  }
+  void Open() {
+    ASSERT_TRUE(game.LoadScene("Record")) << game.Engine().LastError();
+    game.Step(2);
+  }
+  engine::Object* Content() const { return game.Find("Content"); }
+  // The label at `path` inside the i-th daily row.
+  std::string RowLabel(size_t i, const char* path) const {
+    auto& rows = Content()->Children();
+    if (i >= rows.size()) return "<no row>";
+    engine::Object* o = rows[i]->FindChild(path);
+    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text : std::string("<missing ") + path + ">";
+  }
+  engine::ScrollSnap& List() const { return *Content()->GetComponent<engine::ScrollSnap>(); }
+  zolvani::DailyBarChart& Chart() const {
+    return *game.Find("DailyChart")->GetComponent<zolvani::DailyBarChart>();
+  }
+
+  GameHarness game;
+};
+
+TEST_F(RecordScreenTest, NothingStoredShowsZerosAndThirtyOneDaysEndingToday) {
+  Open();
+  for (const char* total : {"TotalSumValue", "TotalElement2NameValue", "TotalFormula2NameValue",
+                            "TotalName2ElementValue", "TotalName2FormulaValue"})
+    EXPECT_EQ(game.Label(total), "0") << total;
+  ASSERT_EQ(Content()->Children().size(), 31u);
+  EXPECT_EQ(RowLabel(0, "DayText"), "2026/11/23");
+  EXPECT_EQ(RowLabel(15, "DayText"), "2026/12/08");
+  EXPECT_EQ(RowLabel(30, "DayText"), "2026/12/23");
+  for (size_t i = 0; i < 31; ++i)
+    for (const char* value : {"DaySumValue", "Row1/DayElement2NameValue", "Row1/DayName2ElementValue",
+                              "Row2/DayFormula2NameValue", "Row2/DayName2FormulaValue"})
+      EXPECT_EQ(RowLabel(i, value), "0") << "row " << i << " " << value;
+  EXPECT_EQ(List().CurrentPanel(), 30) << "the list opens on today";
+  EXPECT_EQ(game.Device().errors, std::vector<std::string>{});
+}
+
+TEST_F(RecordScreenTest, StoredCountsFillTheirDaysAndTotalsOnly) {
+  auto& prefs = game.Prefs();
+  prefs.SetInt("1_total", 40);
+  prefs.SetInt("2_total", 7);
+  prefs.SetInt("3_total", 12);
+  prefs.SetInt("4_total", 1);
+  prefs.SetInt("1_20261223", 3);  // today
+  prefs.SetInt("2_20261223", 4);
+  prefs.SetInt("3_20261223", 5);
+  prefs.SetInt("4_20261223", 6);
+  prefs.SetInt("2_20261123", 9);   // 30 days ago: the first row
+  prefs.SetInt("1_20261122", 20);  // 31 days ago: only in the totals
+  prefs.SetInt("3_20261224", 11);  // tomorrow (the clock was moved back): not shown
+  Open();
+
+  EXPECT_EQ(game.Label("TotalSumValue"), "60");
+  EXPECT_EQ(game.Label("TotalElement2NameValue"), "40");
+  EXPECT_EQ(game.Label("TotalFormula2NameValue"), "7");
+  EXPECT_EQ(game.Label("TotalName2ElementValue"), "12");
+  EXPECT_EQ(game.Label("TotalName2FormulaValue"), "1");
+
+  // The first line pairs the element types (1 and 3), the second the formula types (2 and 4).
+  EXPECT_EQ(RowLabel(30, "Row1/DayElement2NameValue"), "3");
+  EXPECT_EQ(RowLabel(30, "Row2/DayFormula2NameValue"), "4");
+  EXPECT_EQ(RowLabel(30, "Row1/DayName2ElementValue"), "5");
+  EXPECT_EQ(RowLabel(30, "Row2/DayName2FormulaValue"), "6");
+  EXPECT_EQ(RowLabel(30, "DaySumValue"), "18");
+  EXPECT_EQ(RowLabel(0, "DayText"), "2026/11/23");
+  EXPECT_EQ(RowLabel(0, "Row2/DayFormula2NameValue"), "9");
+  EXPECT_EQ(RowLabel(0, "DaySumValue"), "9");
+  for (size_t i = 0; i < Content()->Children().size(); ++i) {
+    EXPECT_NE(RowLabel(i, "DayText"), "2026/11/22");
+    EXPECT_NE(RowLabel(i, "DayText"), "2026/12/24");
+  }
+  long long shown = 0;
+  for (size_t i = 0; i < 31; ++i) shown += std::stoll(RowLabel(i, "DaySumValue"));
+  EXPECT_EQ(shown, 27) << "only the 31 days ending today count in the rows";
+
+  // The chart draws the same sums; today's bar stands apart.
+  ASSERT_EQ(Chart().Sums().size(), 31u);
+  EXPECT_EQ(Chart().Sums().front(), 9);
+  EXPECT_EQ(Chart().Sums().back(), 18);
+  EXPECT_EQ(Chart().ScaleTopValue(), 20);
+  auto* today = Chart().BarFill(30)->GetComponent<engine::Image>();
+  auto* first = Chart().BarFill(0)->GetComponent<engine::Image>();
+  EXPECT_NE(today->color, first->color);
+  EXPECT_GT(Chart().BarFill(30)->Rect().size.y, Chart().BarFill(0)->Rect().size.y);
+  EXPECT_FALSE(Chart().BarFill(1)->ActiveSelf()) << "a day without answers has no bar";
+}
+
+TEST_F(RecordScreenTest, RowDatesKeepTwoDigitsAcrossMonthAndYearEnds) {
+  UseToday(2027, 1, 5);
+  Open();
+  ASSERT_EQ(Content()->Children().size(), 31u);
+  EXPECT_EQ(RowLabel(0, "DayText"), "2026/12/06");
+  EXPECT_EQ(RowLabel(25, "DayText"), "2026/12/31");
+  EXPECT_EQ(RowLabel(26, "DayText"), "2027/01/01");
+  EXPECT_EQ(RowLabel(30, "DayText"), "2027/01/05");
+}
+
+TEST(RecordDayLabelTest, CutsTheStoredDateIntoYearMonthAndDay) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"20261223", "2026/12/23"}, {"20270105", "2027/01/05"},
+      {"19991231", "1999/12/31"}, {"", ""},  // nothing to cut: shown as it is
+      {"2026123", "2026123"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RecordManager::DayLabel(c.stored), c.shown) << c.stored;
+}
+
+TEST_F(RecordScreenTest, LabelsComeFromTheCatalogueInTheCurrentLanguage) {
+  struct Label {
+    const char* object;  // a scene object, or a path inside a daily row
+    bool inRow;
+    const char* japanese;
+    const char* english;
+  };
+  const Label labels[] = {
+      {"TotalLabel", false, "今まで解いた問題の数", "Record"},
+      {"DailyLabel", false, "日別 (30日間)", "Daily (30 days)"},
+      {"TitleButtonText", false, "戻る", "Back"},
+      {"TotalSumText", false, "合計", "Total"},
+      {"TotalElement2NameText", false, "元素記号", "Element\nsymbol"},
+      {"TotalFormula2NameText", false, "化学式", "Chemical\nformula"},
+      {"TotalName2ElementText", false, "元素名", "Element\nname"},
+      {"TotalName2FormulaText", false, "化学式名", "Chemical\nformula name"},
+      {"DaySumText", true, "合計", "Total"},
+      {"Row1/DayElement2NameText", true, "元素記号", "Element\nsymbol"},
+      {"Row2/DayFormula2NameText", true, "化学式", "Chemical\nformula"},
+      {"Row1/DayName2ElementText", true, "元素名", "Element\nname"},
+      {"Row2/DayName2FormulaText", true, "化学式名", "Chemical\nformula name"},
+  };
+  for (bool japanese : {true, false}) {
+    zolvani::SettingsData::Entity().isJapanese = japanese;
+    Open();
+    for (const Label& l : labels) {
+      const std::string shown = l.inRow ? RowLabel(3, l.object) : game.Label(l.object);
+      EXPECT_EQ(shown, japanese ? l.japanese : l.english) << l.object;
+    }
+  }
+}
+
+TEST_F(RecordScreenTest, PagesTurnOneDayAtATimeAndTheChartFollows) {
+  Open();
+  EXPECT_EQ(Chart().Highlighted(), 30);
+  game.Key("Left");  // the previous-day button's key
+  game.Step(2);
+  EXPECT_EQ(List().CurrentPanel(), 29);
+  EXPECT_EQ(Chart().Highlighted(), 29);
+  for (int i = 0; i < 40; ++i) game.Tap("PreviousDayButton");
+  EXPECT_EQ(List().CurrentPanel(), 0) << "swiping back stops at 30 days ago";
+  game.Tap("NextDayButton");
+  EXPECT_EQ(List().CurrentPanel(), 1);
+
+  // Tapping a bar opens its day.
+  ASSERT_TRUE(game.Tap(Chart().BarButton(12)->Name()));
+  game.Step(30);
+  EXPECT_EQ(List().CurrentPanel(), 12);
+  EXPECT_EQ(Chart().Highlighted(), 12);
+  EXPECT_EQ(RowLabel(12, "DayText"), "2026/12/05");
+  // A swipe on the list turns one page too.
+  engine::Rect r = game.Find("Scroll-Snap")->ScreenRect();
+  game.Engine().PushInput({engine::InputEvent::Type::POINTER_DOWN, {r.cx + 100, r.cy}});
+  game.Engine().PushInput({engine::InputEvent::Type::POINTER_MOVE, {r.cx - 60, r.cy}});
+  game.Engine().PushInput({engine::InputEvent::Type::POINTER_UP, {r.cx - 60, r.cy}});
+  game.Step(2);
+  EXPECT_EQ(List().CurrentPanel(), 13);
+}
+
+TEST_F(RecordScreenTest, BackLoadsTheTitleAtOnce) {
+  Open();
+  ASSERT_TRUE(game.Tap("TitleButton"));
+  game.Step(1);
+  EXPECT_EQ(game.SceneName(), "Title");
+}
+
+TEST(DailyBarChartTest, ScaleTopIsARoundFigureAtOrAboveTheBusiestDay) {
+  struct Case {
+    long long most;
+    int top;
+  };
+  const Case cases[] = {{0, 10},  {1, 10},   {10, 10},   {11, 20},   {20, 20},
+                        {21, 50}, {99, 100}, {101, 200}, {499, 500}, {2000000001LL, 2000000000}};
+  for (const Case& c : cases) EXPECT_EQ(zolvani::DailyBarChart::ScaleTop(c.most), c.top) << c.most;
+}
+
+}  // namespace

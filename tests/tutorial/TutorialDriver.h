@@ -1,0 +1,28 @@
+#pragma once
+#include "GameHarness.h"
+#include "tutorial/TutorialManager.h"
+
+namespace zolvani::testing {
+
+inline TutorialManager& TutorialOf(GameHarness& h) {
+  return *h.Find(TutorialManager::OBJECT_NAME)->GetComponent<TutorialManager>();
+}
+
+// Plays the tutorial as a player would, until `index` is the next step: taps on the speech bubble,
+// the right answer (always on the first button) when one is awaited, waiting while the
+// demonstration runs. Returns the step reached.
+inline int DriveTutorial(GameHarness& h, int index) {
+  TutorialManager& tm = TutorialOf(h);
+  for (int guard = 0; guard < 4000 && tm.tutorialIndex < index; ++guard) {
+    const int at = tm.tutorialIndex;
+    if (at == 5 || at == 12 || at == 20)
+      h.Tap("Option1");
+    else if (tm.isForwardMessageDisable)
+      h.Step(1);
+    else
+      h.Tap("HiyokoBubble");
+  }
+  return tm.tutorialIndex;
+}
+
+}  // namespace zolvani::testing
