@@ -60,6 +60,15 @@ class SdlSession {
       return;
     }
     sdl = true;
+    // Without a display SDL falls back to drawing nowhere, and the game would run unseen until killed.
+    // Those drivers are only for when someone asks for them by name.
+    if (video && !SDL_getenv("SDL_VIDEODRIVER")) {
+      const char* driver = SDL_GetCurrentVideoDriver();
+      if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        error = "no display (try --headless)";
+        return;
+      }
+    }
     // Controllers only rumble; a system without them plays all the same.
     if (video) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Pictures drawn at another size than rasterised (a scale tween) are smoothed, not blocky.
@@ -197,11 +206,14 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   return 0;
 }
 
+// The whole frame, bars and all, at the size asked for with --window.
 bool WriteFinalScreenshot(platform::Renderer& renderer, engine::Engine& e, const platform::Viewport& view,
                           const std::string& path) {
   renderer.Draw(e, view);
   std::string error;
-  if (!platform::SaveViewPng(renderer.Sdl(), view, path, error)) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer.Sdl(), &w, &h);
+  if (!platform::SavePng(renderer.Sdl(), path, error, 0, 0, w, h)) {
     Say("--screenshot: " + error);
     return false;
   }
@@ -333,6 +345,8 @@ int RunWindowed(AppOptions& o) {
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
     last = now;
+    // No sound device pulls the mixer: it keeps the game's time, so sounds end and their streams close.
+    if (!audio.IsOpen()) mixer.Advance(dt);
     e.Frame(dt, [&] {
       view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);

@@ -35,7 +35,13 @@ void InstallDesktopServices() {
 
 std::function<bool()> ApplyStartOptions(engine::Engine& /*engine*/, AppOptions& options) {
   InstallDesktopServices();
-  if (!options.autoplay) return {};
+  if (!options.autoplay) {
+    // `--scene ModeBScene --music 3 --quiz-type 2` starts that stage, as music select would.
+    auto& settings = SettingsData::Entity();
+    if (options.music >= 0) settings.selectedMusicNo = options.music;
+    if (options.quizType >= 1) settings.selectedQuizType = options.quizType;
+    return {};
+  }
   if (options.fromTitle) {
     PathAutoplay::Options path;
     path.music = options.music;

@@ -14,18 +14,30 @@ namespace zolvani {
 
 namespace {
 
+// A clip that is missing or unreadable plays nothing, with one line in the log: a sound is never worth
+// stopping the game for. A property of the wrong type is a fault in the scene file and refuses it.
 std::shared_ptr<engine::AudioClip> LoadClip(const engine::Properties& props, const std::string& property) {
   const std::string clip = props.Text(property.c_str());
+  const bool hasEngine = engine::Engine::Exists();
+  auto log = [&](const std::string& line) {
+    if (hasEngine) engine::Engine::Get().GetDevice().LogError("SoundManager: \"" + property + "\": " + line);
+  };
   std::string path = clip;
-  if (engine::Engine::Exists()) {
+  if (hasEngine) {
     auto found = engine::Engine::Get().GetResources().Find(clip);
-    if (!found) throw std::runtime_error("\"" + property + "\": audio clip \"" + clip + "\" not found");
+    if (!found) {
+      log("audio clip \"" + clip + "\" not found; it plays nothing");
+      return nullptr;
+    }
     path = *found;
   }
   std::string error, notice;
   auto loaded = engine::AudioClip::Load(path, false, error, &notice);
-  if (!loaded) throw std::runtime_error("\"" + property + "\": " + error);
-  if (!notice.empty() && engine::Engine::Exists()) engine::Engine::Get().GetDevice().LogError(notice);
+  if (!loaded) {
+    log(error + "; it plays nothing");
+    return nullptr;
+  }
+  if (!notice.empty()) log(notice);
   return loaded;
 }
 

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -68,6 +71,7 @@ PlayerPrefs::PlayerPrefs(const std::string& path, Log log) : path(path), log(std
       }
       return;
     }
+    KeepDamagedLog();
     OpenResult result = Open(why);
     if (result == OpenResult::DAMAGED) {
       Close();
@@ -182,6 +186,74 @@ PlayerPrefs::OpenResult PlayerPrefs::Prepare(Stmt& stmt, const char* sql, std::s
   if (rc == SQLITE_OK) return OpenResult::OK;
   why = sqlite3_errmsg(db.get());
   return IsDamage(rc) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
+}
+
+namespace {
+
+uint32_t Word(const unsigned char* p, bool bigEndian) {
+  return bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                   : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+// SQLite's WAL checksum, carried on from (s0, s1) over `size` bytes (a multiple of 8).
+void Checksum(const unsigned char* p, size_t size, bool bigEndian, uint32_t& s0, uint32_t& s1) {
+  for (size_t i = 0; i + 8 <= size; i += 8) {
+    s0 += Word(p + i, bigEndian) + s1;
+    s1 += Word(p + i + 4, bigEndian) + s0;
+  }
+}
+
+// Why a write-ahead log would be thrown away in part or whole by SQLite, or empty when it is sound. A
+// frame cut short at the end is what a kill during a write leaves, and not damage: nothing committed
+// is in it.
+std::string WalDamage(const std::string& bytes) {
+  constexpr size_t HEADER = 32, FRAME_HEADER = 24;
+  if (bytes.empty()) return {};
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < HEADER) return "its header is cut short";
+  const uint32_t magic = Word(p, true);
+  if (magic != 0x377f0682 && magic != 0x377f0683) return "it does not start like a write-ahead log";
+  const bool big = (magic & 1) != 0;
+  const uint32_t pageSize = Word(p + 8, true);
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return "its page size is wrong";
+  uint32_t s0 = 0, s1 = 0;
+  Checksum(p, 24, big, s0, s1);
+  if (s0 != Word(p + 24, true) || s1 != Word(p + 28, true)) return "its header checksum is wrong";
+  const uint32_t salt1 = Word(p + 16, true), salt2 = Word(p + 20, true);
+  const size_t frame = FRAME_HEADER + pageSize;
+  bool broken = false;
+  for (size_t at = HEADER; at + frame <= bytes.size(); at += frame) {
+    const unsigned char* f = p + at;
+    // Frames with other salts are left over from before the log was last restarted: not ours to judge.
+    if (Word(f + 8, true) != salt1 || Word(f + 12, true) != salt2) break;
+    if (broken) return "a frame in its middle is spoilt";
+    Checksum(f, 8, big, s0, s1);
+    Checksum(f + FRAME_HEADER, pageSize, big, s0, s1);
+    if (s0 != Word(f + 16, true) || s1 != Word(f + 20, true)) broken = true;
+  }
+  return {};
+}
+
+}  // namespace
+
+void PlayerPrefs::KeepDamagedLog() {
+  const std::string wal = path + "-wal";
+  std::error_code ec;
+  if (!fs::is_regular_file(wal, ec) || fs::file_size(wal, ec) == 0) return;
+  std::ifstream in(wal, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string why = WalDamage(bytes);
+  if (why.empty()) return;
+  std::string target = path + "-wal.damaged-" + Stamp();
+  for (int n = 2; fs::exists(target, ec) && n < 1000; ++n)
+    target = path + "-wal.damaged-" + Stamp() + "-" + std::to_string(n);
+  if (fs::copy_file(wal, target, ec)) {
+    Report("Preferences " + path + ": the write-ahead log is damaged (" + why + "); kept a copy as " +
+           target + "; what it held after the damage is lost");
+  } else {
+    Report("Preferences " + path + ": the write-ahead log is damaged (" + why +
+           ") and could not be copied (" + ec.message() + "); what it held after the damage is lost");
+  }
 }
 
 bool PlayerPrefs::Writable() const {

@@ -22,6 +22,9 @@ namespace engine {
 // keeps the changes, and Retry() (called every frame) tries again a little later, so a frame is never
 // held up. Whatever still cannot be written when the store closes is reported in one line.
 //
+// A store that cannot be written (a read-only file or folder) is read from a private copy: the player
+// keeps their progress for the run, nothing is saved, and nothing is left beside the file.
+//
 // Reading a key with the other type (an int key through GetFloat, a float key through GetInt) gives
 // the default: the stored value is left alone and nothing is converted behind the caller's back.
 class PlayerPrefs {
@@ -88,6 +91,9 @@ class PlayerPrefs {
   // keeps their progress for the run and the folder is left exactly as it was.
   bool LoadCopy(std::string& why);
   bool Writable() const;
+  // A write-ahead log that SQLite would silently throw away (a bad header, or frames spoilt in the middle)
+  // is copied aside first, so what it held can still be rescued; one line says so.
+  void KeepDamagedLog();
   OpenResult Prepare(Stmt& stmt, const char* sql, std::string& why);
   // isNew: the file has no tables yet (a first start).
   OpenResult CheckSchema(bool& isNew, std::string& why);

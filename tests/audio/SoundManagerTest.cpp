@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "audio/MusicSelectStatus.h"
 #include "audio/SoundManager.h"
+#include "core/Music.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
-#include "core/Music.h"
-#include "audio/MusicSelectStatus.h"
 
 namespace zolvani {
 namespace {
@@ -176,7 +176,8 @@ TEST_F(SoundManagerTest, PauseAndUnPauseMusicKeepThePlace) {
   EXPECT_EQ(Level(4800), 0.0f);
   EXPECT_NEAR(source.Time(), 0.2f, 1e-6);
   sm.UnPauseMusic();
-  EXPECT_FLOAT_EQ(Level(), BGM * clip->Samples()[2 * 9600]);
+  // It fades back in from the very sample where it paused.
+  EXPECT_FLOAT_EQ(Level(SETTLE), BGM * clip->Samples()[2 * (9600 + SETTLE - 1)]);
 }
 
 TEST_F(SoundManagerTest, PauseAndUnPauseWithNoPieceOrAGonePieceDoNothing) {
@@ -237,7 +238,6 @@ TEST_F(SoundManagerTest, TheTemplateCarriesTheEffectsSourceAndTheEightClips) {
 
 TEST_F(SoundManagerTest, BadPropertiesAreRefusedByName) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"type": "SoundManager", "correctSE": "audio/nothing.ogg"})", "audio/nothing.ogg"},
       {R"({"type": "SoundManager", "correctSE": 3})", "correctSE"},
       {R"({"type": "SoundManager", "corectSE": "audio/correct.ogg"})", "corectSE"},
   };
@@ -254,6 +254,23 @@ TEST_F(SoundManagerTest, BadPropertiesAreRefusedByName) {
   empty->CorrectSE();  // unset clips and no effects source: nothing plays, nothing breaks
   empty->ResultClearJingle();
   empty->MusicDecideSE();
+}
+
+TEST_F(SoundManagerTest, AMissingOrBrokenClipPlaysNothingWithOneLogLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"type": "SoundManager", "correctSE": "audio/nothing.ogg"})", "audio/nothing.ogg"},
+      {R"({"type": "SoundManager", "correctSE": "../../etc/passwd"})", "correctSE"},
+  };
+  for (auto& [json, part] : cases) {
+    game.Device().errors.clear();
+    std::unique_ptr<SoundManager> sm;
+    EXPECT_NO_THROW(sm = SoundManager::FromJson(nlohmann::json::parse(json))) << json;
+    ASSERT_TRUE(sm);
+    EXPECT_FALSE(sm->correctSE);
+    ASSERT_EQ(game.Device().errors.size(), 1u) << json;
+    EXPECT_NE(game.Device().errors[0].find(part), std::string::npos) << game.Device().errors[0];
+    sm->CorrectSE();
+  }
 }
 
 }  // namespace

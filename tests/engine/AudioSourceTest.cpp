@@ -102,10 +102,12 @@ TEST(AudioSource, OneShotsOverlapFollowTheVolumeAndStopWithTheSource) {
   mixer.RenderForTest(2 * engine::Mixer::RAMP_FRAMES);
   EXPECT_FLOAT_EQ(mixer.RenderForTest(1)[0], 0.4f + 0.2f);
 
-  source.Pause();
-  EXPECT_EQ(mixer.RenderForTest(1)[0], 0.0f);
+  source.Pause();  // the clip and the one-shots fade out together, and back in
+  EXPECT_EQ(mixer.RenderForTest(2 * engine::Mixer::RAMP_FRAMES)[2 * (2 * engine::Mixer::RAMP_FRAMES - 1)],
+            0.0f);
   source.UnPause();
-  EXPECT_FLOAT_EQ(mixer.RenderForTest(1)[0], 0.6f);
+  EXPECT_FLOAT_EQ(
+      mixer.RenderForTest(2 * engine::Mixer::RAMP_FRAMES)[2 * (2 * engine::Mixer::RAMP_FRAMES - 1)], 0.6f);
 
   source.Stop();
   EXPECT_EQ(mixer.RenderForTest(1)[0], 0.0f);

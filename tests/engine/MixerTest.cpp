@@ -56,21 +56,72 @@ TEST(Mixer, OverlappingVoicesSumAndTheMixIsClamped) {
   EXPECT_FLOAT_EQ(Left(out, 0), 1.0f);
 }
 
-TEST(Mixer, PauseKeepsThePositionAndResumeContinuesAtTheNextSample) {
+TEST(Mixer, PauseAndResumeGlideWithoutAClickAndKeepTheExactPlace) {
   Mixer mixer;
-  auto clip = Ramp(1000);
+  auto clip = Constant(0.8f, 48000);
   auto id = mixer.Play(clip);
-  auto first = mixer.RenderForTest(300);
+  mixer.RenderForTest(300);
   mixer.Pause(id);
   EXPECT_TRUE(mixer.IsActive(id));
   EXPECT_TRUE(mixer.IsPaused(id));
-  EXPECT_TRUE(Silent(mixer.RenderForTest(200)));
   EXPECT_DOUBLE_EQ(mixer.Position(id), 300.0 / Mixer::RATE);
+  // Down to silence in small steps, never a jump from full level.
+  auto out = mixer.RenderForTest(2 * Mixer::RAMP_FRAMES);
+  float previous = 0.8f;
+  for (int f = 0; f < 2 * Mixer::RAMP_FRAMES; ++f) {
+    ASSERT_LE(previous - Left(out, f), 0.8f / Mixer::RAMP_FRAMES + 1e-5f) << f;
+    previous = Left(out, f);
+  }
+  EXPECT_EQ(previous, 0.0f);
+  EXPECT_TRUE(Silent(mixer.RenderForTest(200)));
+  EXPECT_DOUBLE_EQ(mixer.Position(id), 300.0 / Mixer::RATE) << "the fade-out moved the place";
+
   mixer.Resume(id);
-  auto next = mixer.RenderForTest(10);
+  out = mixer.RenderForTest(2 * Mixer::RAMP_FRAMES);
   EXPECT_FALSE(mixer.IsPaused(id));
-  EXPECT_FLOAT_EQ(Left(first, 299), clip->Samples()[2 * 299]);
-  for (int f = 0; f < 10; ++f) EXPECT_FLOAT_EQ(Left(next, f), clip->Samples()[2 * (300 + f)]) << f;
+  previous = 0.0f;
+  for (int f = 0; f < 2 * Mixer::RAMP_FRAMES; ++f) {
+    ASSERT_LE(Left(out, f) - previous, 0.8f / Mixer::RAMP_FRAMES + 1e-5f) << f;
+    previous = Left(out, f);
+  }
+  EXPECT_FLOAT_EQ(previous, 0.8f);
+  EXPECT_DOUBLE_EQ(mixer.Position(id), (300.0 + 2 * Mixer::RAMP_FRAMES) / Mixer::RATE);
+
+  // The samples after the fade-in are the ones that follow the pause point.
+  Mixer ramp;
+  auto rising = Ramp(2000);
+  auto r = ramp.Play(rising);
+  ramp.RenderForTest(300);
+  ramp.Pause(r);
+  ramp.RenderForTest(2 * Mixer::RAMP_FRAMES);
+  ramp.Resume(r);
+  out = ramp.RenderForTest(Mixer::RAMP_FRAMES + 10);
+  for (int f = Mixer::RAMP_FRAMES; f < Mixer::RAMP_FRAMES + 10; ++f)
+    EXPECT_FLOAT_EQ(Left(out, f), rising->Samples()[2 * (300 + f)]) << f;
+}
+
+TEST(Mixer, LoudOverlapsAreLimitedNotClipped) {
+  // Two full-scale tones at once (the doubled result sound at both volumes 1): the limiter turns the
+  // whole mix down and keeps the wave's shape, where clamping would flatten the top of every wave.
+  std::vector<float> tone;
+  for (int f = 0; f < 48000; ++f) {
+    float v = 0.9f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(f) / 48000.0f);
+    tone.insert(tone.end(), {v, v});
+  }
+  auto clip = std::make_shared<engine::AudioClip>(std::vector<float>(tone));
+  Mixer mixer;
+  mixer.Play(clip);
+  mixer.Play(clip);
+  auto out = mixer.RenderForTest(24000);
+  float lowest = 10, highest = 0;
+  for (int f = 0; f < 24000; ++f) {
+    ASSERT_LE(std::fabs(Left(out, f)), 1.0f) << f;
+    const float in = 2 * tone[2 * static_cast<size_t>(f)];
+    if (f < 480 || std::fabs(in) < 0.1f) continue;  // after the first wave has set the level
+    lowest = std::min(lowest, Left(out, f) / in);
+    highest = std::max(highest, Left(out, f) / in);
+  }
+  EXPECT_LT(highest / lowest, 1.01f) << "the wave changed shape: clipped, not limited";
 }
 
 TEST(Mixer, ALoopWrapsWithNoGapAndANonLoopEnds) {

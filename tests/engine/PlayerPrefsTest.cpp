@@ -547,3 +547,67 @@ TEST_F(PlayerPrefsTest, AReadOnlyStoreOrFolderLoadsTheProgressAndLeavesTheFolder
         << logLines[0];
   }
 }
+
+std::string Flip(std::string bytes, size_t at) {
+  if (at < bytes.size()) bytes.at(at) = static_cast<char>(bytes.at(at) ^ 0x55);
+  return bytes;
+}
+
+TEST_F(PlayerPrefsTest, ADamagedWriteAheadLogIsKeptAsideBeforeSqliteDropsIt) {
+  // What a killed game leaves: the database and a log with several commits not yet checkpointed.
+  const fs::path crashed = dir / "crashed";
+  {
+    auto prefs = Open();
+    for (int i = 1; i <= 4; ++i) {
+      prefs->SetInt("1_total", i);
+      prefs->SetInt("key" + std::to_string(i), i);
+      ASSERT_TRUE(prefs->Save());
+    }
+    fs::create_directories(crashed);
+    fs::copy_file(file, crashed / "prefs.db");
+    fs::copy_file(file + "-wal", crashed / "prefs.db-wal");
+  }
+  const std::string wal = ReadBytes(crashed / "prefs.db-wal");
+  ASSERT_GT(wal.size(), 32u + 3 * (24 + 4096)) << "expected several frames";
+  struct Case {
+    const char* what;
+    std::function<std::string(std::string)> damage;
+    const char* says;  // nullptr: sound, no line
+    int total;         // 1_total read back
+  };
+  const Case cases[] = {
+      {"as the kill left it", [](std::string b) { return b; }, nullptr, 4},
+      {"cut inside the last frame", [](std::string b) { return b.substr(0, b.size() - 100); }, nullptr, -1},
+      {"header overwritten", [](std::string b) { return b.replace(0, 4, "JUNK"); }, "does not start like",
+       -1},
+      {"header checksum wrong", [](std::string b) { return Flip(std::move(b), 25); }, "header checksum", -1},
+      {"a frame spoilt in the middle", [](std::string b) { return Flip(std::move(b), 32 + 24 + 100); },
+       "spoilt", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logLines.clear();
+    const fs::path place = dir / "case";
+    fs::remove_all(place);
+    fs::create_directories(place);
+    fs::copy_file(crashed / "prefs.db", place / "prefs.db");
+    const std::string damaged = c.damage(wal);
+    WriteBytes(place / "prefs.db-wal", damaged);
+    auto prefs = Open((place / "prefs.db").string());
+    if (c.total >= 0) {
+      EXPECT_EQ(prefs->GetInt("1_total"), c.total);
+    }
+    if (!c.says) {
+      EXPECT_TRUE(logLines.empty()) << logLines.front();
+      continue;
+    }
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find(c.says), std::string::npos) << logLines[0];
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(place))
+      if (entry.path().filename().string().starts_with("prefs.db-wal.damaged-")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), damaged) << "the copy is not the log byte for byte";
+    EXPECT_NE(logLines[0].find(kept[0].string()), std::string::npos) << logLines[0];
+  }
+}

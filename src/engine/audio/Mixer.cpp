@@ -16,6 +16,22 @@ float Clamp01(float v) {
 inline void Glide(float& gain, float target) {
   if (gain != target) gain += std::clamp(target - gain, -RAMP_STEP, RAMP_STEP);
 }
+
+// One step of the pause/resume/stop envelope.
+inline float Envelope(float& fade, int& direction) {
+  if (direction != 0) {
+    fade += static_cast<float>(direction) * RAMP_STEP;
+    if (fade >= 1) fade = 1, direction = 0;
+    if (fade <= 0) fade = 0, direction = 0;
+  }
+  return fade;
+}
+
+// The limiter comes back to full level with a time constant of 300 ms: slow enough that it does not
+// rise again between the peaks of one loud passage (which would flatten each of them).
+constexpr float LIMITER_RELEASE = 1.0f / (0.3f * Mixer::RATE);
+// After a peak the gain is held for 30 ms (longer than a period of any audible bass) before it rises.
+constexpr int LIMITER_HOLD = Mixer::RATE * 3 / 100;
 }  // namespace
 
 Mixer::Mixer() {
@@ -187,12 +203,38 @@ void Mixer::Render(float* out, int frames) {
   }
   working.clear();
 
-  for (size_t i = voices.size(); i-- > 0;)
-    if (!voices[i].paused && !MixVoice(voices[i], out, frames)) EndVoice(i);
-  for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (size_t i = voices.size(); i-- > 0;) {
+    Voice& v = voices[i];
+    if (v.paused) continue;
+    if (!MixVoice(v, out, frames) || (v.stopping && v.fade <= 0)) {
+      EndVoice(i);
+    } else if (v.pausing && v.fade <= 0) {
+      // Faded out: back to where the pause was asked for, so nothing heard during the fade is skipped.
+      v.pausing = false;
+      v.paused = true;
+      if (!v.reader || v.reader->Seek(v.pausedAt)) v.position = v.pausedAt;
+    }
+  }
+  for (int f = 0; f < frames; ++f) {
+    float& left = out[2 * f];
+    float& right = out[2 * f + 1];
+    const float peak = std::max(std::fabs(left), std::fabs(right));
+    const float wanted = peak > 1.0f ? 1.0f / peak : 1.0f;
+    if (wanted <= limiterGain) {
+      limiterGain = wanted;
+      limiterHold = LIMITER_HOLD;
+    } else if (limiterHold > 0) {
+      --limiterHold;
+    } else {
+      limiterGain += (wanted - limiterGain) * LIMITER_RELEASE;
+    }
+    left = std::clamp(left * limiterGain, -1.0f, 1.0f);
+    right = std::clamp(right * limiterGain, -1.0f, 1.0f);
+  }
 
   statusLocal.clear();
-  for (const Voice& v : voices) statusLocal.push_back({v.id, v.position, v.paused});
+  for (const Voice& v : voices)
+    statusLocal.push_back({v.id, v.pausing ? v.pausedAt : v.position, v.paused || v.pausing});
   if (mutex.try_lock()) {
     snapshot.assign(statusLocal.begin(), statusLocal.end());
     snapshotSeq = appliedSeq;
@@ -222,13 +264,24 @@ void Mixer::Apply(const Command& c) {
   Voice& v = *it;
   switch (c.kind) {
     case Kind::STOP:
-      EndVoice(static_cast<size_t>(it - voices.begin()));
+      if (v.paused || v.fade <= 0 || !c.flag) {
+        EndVoice(static_cast<size_t>(it - voices.begin()));
+      } else {
+        v.stopping = true;
+        v.fadeDirection = -1;
+      }
       break;
     case Kind::PAUSE:
-      v.paused = true;
+      if (v.paused || v.pausing || v.stopping) break;
+      v.pausing = true;
+      v.pausedAt = v.position;
+      v.fadeDirection = -1;
       break;
     case Kind::RESUME:
-      v.paused = false;
+      if (v.stopping) break;
+      if (v.paused) v.fade = 0;
+      v.paused = v.pausing = false;
+      v.fadeDirection = 1;
       break;
     case Kind::VOLUME:
       v.target = c.value;
@@ -239,6 +292,7 @@ void Mixer::Apply(const Command& c) {
     case Kind::SEEK:
       if (v.reader && !v.reader->Seek(c.frame)) break;
       v.position = c.frame;
+      v.pausedAt = c.frame;
       break;
     case Kind::PLAY:
       break;
@@ -262,8 +316,9 @@ bool Mixer::MixVoice(Voice& v, float* out, int frames) {
         v.position = 0;  // the sample after the last is the first
       }
       Glide(v.gain, v.target);
-      out[2 * f] += s[2 * v.position] * v.gain;
-      out[2 * f + 1] += s[2 * v.position + 1] * v.gain;
+      const float g = v.gain * Envelope(v.fade, v.fadeDirection);
+      out[2 * f] += s[2 * v.position] * g;
+      out[2 * f + 1] += s[2 * v.position + 1] * g;
       ++v.position;
     }
     return v.loop || v.position < length;
@@ -282,8 +337,9 @@ bool Mixer::MixVoice(Voice& v, float* out, int frames) {
     rewound = false;
     for (int i = 0; i < got; ++i) {
       Glide(v.gain, v.target);
-      out[2 * (done + i)] += streamBuffer[2 * i] * v.gain;
-      out[2 * (done + i) + 1] += streamBuffer[2 * i + 1] * v.gain;
+      const float g = v.gain * Envelope(v.fade, v.fadeDirection);
+      out[2 * (done + i)] += streamBuffer[2 * i] * g;
+      out[2 * (done + i) + 1] += streamBuffer[2 * i + 1] * g;
     }
     v.position += got;
     done += got;

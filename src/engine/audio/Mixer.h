@@ -17,7 +17,9 @@ namespace engine {
 // Main-thread calls see their own effect at once (a stopped voice reads as stopped, a seek reads
 // the new position); positions and the end of a voice arrive from the audio thread about one
 // buffer late. Voices: RATE stereo; a loop wraps with no gap; a volume change glides over a few
-// ms so it does not click; the mix is clamped to [-1, 1].
+// ms so it does not click, and so do a pause, a resume and a stop (a paused voice resumes at the very
+// sample where its pause began). A limiter lowers the whole mix at once when it would pass full scale
+// and lets it back up over a few hundred ms, so loud overlaps never clip.
 //
 // Without a sound device nothing calls Render: call Advance(seconds) from the main loop instead,
 // so voices still move on and end (and what they hold is released).
@@ -91,6 +93,11 @@ class Mixer {
     float gain = 1, target = 1;
     bool loop = false;
     bool paused = false;
+    float fade = 1;         // the pause/resume/stop envelope, 0 to 1
+    int fadeDirection = 0;  // +1 fading in, -1 fading out
+    bool pausing = false;   // fading out, then paused at pausedAt
+    bool stopping = false;  // fading out, then ended
+    int64_t pausedAt = 0;
   };
   // What the main thread keeps of a voice: what it plays (freed here, never on the audio thread)
   // and its own view of the state.
@@ -132,6 +139,8 @@ class Mixer {
   std::vector<Status> statusLocal;
   std::vector<float> streamBuffer;
   uint64_t appliedSeq = 0;
+  float limiterGain = 1;
+  int limiterHold = 0;
 };
 
 }  // namespace engine
