@@ -128,7 +128,7 @@ struct LeaksIgnored {
 };
 
 TEST(DrawPathTest, TheCpuPathDrawsWhatTheAcceleratedRendererDraws) {
-  LeaksIgnored ignored;
+  [[maybe_unused]] LeaksIgnored ignored;
   Display display;
   if (!display.ok) GTEST_SKIP() << "no display and no Xvfb";
   if (SDL_VideoInit("x11") != 0) GTEST_SKIP() << "no X display: " << SDL_GetError();
