@@ -1,3 +1,5 @@
 namespace zolvani {
-const char* VersionText() { return ZOLVANI_VERSION; }
+const char* VersionText() {
+  return ZOLVANI_VERSION;
+}
 }  // namespace zolvani

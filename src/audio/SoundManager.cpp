@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "audio/MusicSelectStatus.h"
+#include "core/Music.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "core/Music.h"
-#include "audio/MusicSelectStatus.h"
 
 namespace zolvani {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/Registry.h"
 #include "core/Music.h"
+#include "engine/Registry.h"
 
 namespace zolvani {
 
@@ -31,6 +31,8 @@ std::unique_ptr<engine::Component> MakeMusic(const nlohmann::json& props) {
 
 }  // namespace
 
-void RegisterCore(engine::Registry& registry) { registry.RegisterComponent("Music", MakeMusic); }
+void RegisterCore(engine::Registry& registry) {
+  registry.RegisterComponent("Music", MakeMusic);
+}
 
 }  // namespace zolvani

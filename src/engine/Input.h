@@ -20,7 +20,7 @@ struct InputEvent {
   }
   Type type = Type::KEY_DOWN;
   Vec2 position{};
-  int pointer = 0;     // 0 the mouse, 1.. touches
+  int pointer = 0;  // 0 the mouse, 1.. touches
   std::string key;
   bool shift = false;
 };

@@ -29,7 +29,18 @@ class Handle {
   Object* object = nullptr;
 };
 
-enum class Anchor { CENTER, TOP, BOTTOM, LEFT, RIGHT, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, STRETCH };
+enum class Anchor {
+  CENTER,
+  TOP,
+  BOTTOM,
+  LEFT,
+  RIGHT,
+  TOP_LEFT,
+  TOP_RIGHT,
+  BOTTOM_LEFT,
+  BOTTOM_RIGHT,
+  STRETCH
+};
 bool ParseAnchor(std::string_view text, Anchor& out);
 
 // Layout of a UI object, in design pixels: its centre sits at `pos` from the anchor point of the
@@ -74,7 +85,10 @@ class Object : public std::enable_shared_from_this<Object> {
 
   // UI layout; IsUi() tells whether local units are design pixels.
   bool IsUi() const { return ui; }
-  void MakeUi(RectTransform r) { ui = true; rect = r; }
+  void MakeUi(RectTransform r) {
+    ui = true;
+    rect = r;
+  }
   RectTransform& Rect() { return rect; }
   const RectTransform& Rect() const { return rect; }
   // Size in local units: the rect size for UI objects, `worldSize` for world objects.

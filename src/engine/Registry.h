@@ -11,11 +11,11 @@
 namespace engine {
 
 struct HandlerArgs {
-  Object* self = nullptr;  // the widget that called
+  Object* self = nullptr;    // the widget that called
   Object* object = nullptr;  // the argument "self", or the object named by a text argument, if any
   std::string text;
   double number = 0;
-  float value = 0;          // a slider's value, a list's panel index
+  float value = 0;  // a slider's value, a list's panel index
 };
 
 // Component types and handlers by name, filled by each module before any scene is loaded.

@@ -10,7 +10,8 @@ void Resources::AddRoot(const std::string& dir) {
   if (!dir.empty()) roots.push_back(dir);
 }
 
-std::optional<std::string> Resources::Find(const std::string& path, const std::vector<std::string>& extensions) const {
+std::optional<std::string> Resources::Find(const std::string& path,
+                                           const std::vector<std::string>& extensions) const {
   namespace fs = std::filesystem;
   // Keep lookups inside the asset folders: a resource path never climbs out of them.
   fs::path rel(path);

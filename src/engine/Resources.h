@@ -12,7 +12,8 @@ class Resources {
   void AddRoot(const std::string& dir);
   const std::vector<std::string>& Roots() const { return roots; }
   // Full path of the first match of `path`, then `path` + each extension; nullopt if none.
-  std::optional<std::string> Find(const std::string& path, const std::vector<std::string>& extensions = {}) const;
+  std::optional<std::string> Find(const std::string& path,
+                                  const std::vector<std::string>& extensions = {}) const;
   // A text resource (".txt", ".json" or as given).
   std::optional<std::string> LoadText(const std::string& path) const;
   // A template or scene file: "Music/Music_0" -> ".../Music/Music_0.json".

@@ -33,8 +33,8 @@ class Scene {
  private:
   friend class Object;
   friend class Engine;
-  void Adopt(std::shared_ptr<Object> object);          // becomes a root
-  std::shared_ptr<Object> Release(Object& object);      // removed from the roots
+  void Adopt(std::shared_ptr<Object> object);       // becomes a root
+  std::shared_ptr<Object> Release(Object& object);  // removed from the roots
   // Lists the object under its name, for Find. Entries of objects gone, renamed or moved to another
   // scene are skipped when found and dropped then.
   void Index(Object& object);

@@ -15,9 +15,13 @@ bool Device::DeleteFile(const std::string& path) {
   return std::filesystem::remove(path, ec);
 }
 
-void Device::LogError(const std::string& message) { std::cerr << "zolvani: " << message << std::endl; }
+void Device::LogError(const std::string& message) {
+  std::cerr << "zolvani: " << message << std::endl;
+}
 
-void Device::Log(const std::string& message) { std::cerr << "zolvani: " << message << std::endl; }
+void Device::Log(const std::string& message) {
+  std::cerr << "zolvani: " << message << std::endl;
+}
 
 void MainThreadQueue::Post(std::function<void()> task) {
   std::lock_guard<std::mutex> lock(mutex);

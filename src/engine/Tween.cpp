@@ -41,8 +41,12 @@ float Evaluate(Ease ease, float t) {
 namespace {
 
 // End points are hit exactly, so a tween "to 0.9" leaves 0.9 and a rewind leaves the start.
-float Mix(float a, float b, float p) { return p >= 1 ? b : p <= 0 ? a : a + (b - a) * p; }
-Vec3 Mix(Vec3 a, Vec3 b, float p) { return {Mix(a.x, b.x, p), Mix(a.y, b.y, p), Mix(a.z, b.z, p)}; }
+float Mix(float a, float b, float p) {
+  return p >= 1 ? b : p <= 0 ? a : a + (b - a) * p;
+}
+Vec3 Mix(Vec3 a, Vec3 b, float p) {
+  return {Mix(a.x, b.x, p), Mix(a.y, b.y, p), Mix(a.z, b.z, p)};
+}
 
 // Endless loops with a tiny period would otherwise spin for ages on a long frame.
 constexpr int MAX_LOOPS_PER_STEP = 1000;
@@ -175,7 +179,9 @@ Tween::~Tween() {
     if (e.tween) e.tween->parent = nullptr;
 }
 
-bool Tween::LinkAlive() const { return !hasLink || static_cast<bool>(link); }
+bool Tween::LinkAlive() const {
+  return !hasLink || static_cast<bool>(link);
+}
 
 void Tween::AddChild(float at, TweenPtr tween) {
   if (!isSequence || !tween || tween->nested) return;
@@ -272,9 +278,13 @@ float Tween::Duration() const {
   return d;
 }
 
-float Tween::Span() const { return loops > 1 ? Duration() * static_cast<float>(loops) : Duration(); }
+float Tween::Span() const {
+  return loops > 1 ? Duration() * static_cast<float>(loops) : Duration();
+}
 
-float Tween::Total() const { return static_cast<float>(loopsDone) * Duration() + elapsed; }
+float Tween::Total() const {
+  return static_cast<float>(loopsDone) * Duration() + elapsed;
+}
 
 Tween& Tween::Root() {
   Tween* t = this;
@@ -289,7 +299,8 @@ bool Tween::Interrupted(const Tween& root, unsigned epochAtStart) const {
 std::vector<size_t> Tween::TimeOrder() const {
   std::vector<size_t> order(entries.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].at < entries[b].at; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return entries[a].at < entries[b].at; });
   return order;
 }
 
@@ -478,7 +489,7 @@ TweenPtr Tweens::Add(TweenPtr t) {
   return t;
 }
 
-TweenPtr Tweens::AddPrimitive(TweenPtr t, float duration, Ease ease) {
+TweenPtr Tweens::AddPrimitive(const TweenPtr& t, float duration, Ease ease) {
   t->duration = duration > 0 ? duration : 0;
   t->ease = ease;
   return Add(t);
@@ -510,7 +521,7 @@ TweenPtr Tweens::LocalMoveBy(Object& object, Vec3 delta, float duration) {
 TweenPtr Tweens::Value(std::function<float()> getter, std::function<void(float)> setter, float to,
                        float duration) {
   return AddPrimitive(std::make_shared<ValueTween>(std::move(getter), std::move(setter), to), duration,
-                       defaultEase);
+                      defaultEase);
 }
 
 TweenPtr Tweens::ShakeAnchorPos(Object& object, float duration, float strength, int vibrato, float randomness,

@@ -38,26 +38,26 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
   // Settings.
   Tween& SetEase(Ease e);               // primitive tweens; a sequence's own time runs evenly
-  Tween& SetLoops(int loops);          // -1: endless; each loop restarts from the first step
-  Tween& SetAutoKill(bool autoKill);   // false: kept (and restartable) after completing
-  Tween& SetLink(Object& object);      // killed when the object is destroyed
-  Tween& SetUpdate(bool unscaledTime); // true: runs on unscaled time
+  Tween& SetLoops(int loops);           // -1: endless; each loop restarts from the first step
+  Tween& SetAutoKill(bool autoKill);    // false: kept (and restartable) after completing
+  Tween& SetLink(Object& object);       // killed when the object is destroyed
+  Tween& SetUpdate(bool unscaledTime);  // true: runs on unscaled time
   Tween& OnComplete(std::function<void()> callback);
 
   // Control.
-  void Play();      // starts or resumes (not a completed tween: Restart that)
+  void Play();  // starts or resumes (not a completed tween: Restart that)
   void Pause();
-  void Restart();   // back to the start and play
+  void Restart();  // back to the start and play
   // Jumps to the end: every tween inside takes its end value, callbacks still ahead are skipped, the
   // completion callback runs (those of tweens inside do not). Works on paused tweens too. An
   // endless loop stops at the end of the loop it is in.
   void Complete();
-  void Kill();      // stops for good; no callbacks
+  void Kill();  // stops for good; no callbacks
 
   bool IsPlaying() const { return playing && !killed; }
   bool IsActive() const { return !killed; }
   bool IsComplete() const { return completed; }
-  float Duration() const;   // one loop, seconds
+  float Duration() const;  // one loop, seconds
   float Elapsed() const { return elapsed; }
 
   // Advances by dt seconds (Tweens calls it once a frame). Does nothing to a paused, finished or
@@ -72,14 +72,14 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual bool LinkAlive() const;
 
   // The stepping machinery shared by top-level tweens and the children of a sequence.
-  float Span() const;          // every loop (an endless loop counts once)
-  float Total() const;         // time covered so far over all loops
-  bool Step(float dt, bool runCallbacks);        // false when a callback changed this tween's course
-  bool GoToEnd(bool runCallbacks);               // to the end of the last (endless: current) loop
+  float Span() const;                              // every loop (an endless loop counts once)
+  float Total() const;                             // time covered so far over all loops
+  bool Step(float dt, bool runCallbacks);          // false when a callback changed this tween's course
+  bool GoToEnd(bool runCallbacks);                 // to the end of the last (endless: current) loop
   bool SeekInLoop(float time, bool runCallbacks);  // within the current loop, in time order
   bool UpdateEntries(float time, bool runCallbacks);
   bool Finish(bool runOnComplete);
-  void Rewind();               // back to the captured start values, children in reverse order
+  void Rewind();  // back to the captured start values, children in reverse order
   void ResetForRestart();
   Tween& Root();
   bool Interrupted(const Tween& root, unsigned epochAtStart) const;
@@ -135,7 +135,7 @@ class Tweens {
   TweenPtr ShakeAnchorPos(Object& object, float duration, float strength, int vibrato, float randomness,
                           bool snapping, bool fadeOut);
 
-  void CompleteAll();   // every tween, running or paused
+  void CompleteAll();  // every tween, running or paused
   void KillAll();
   size_t Count() const;  // live top-level tweens and sequences
   void Update(float dt, float unscaledDt);
@@ -151,7 +151,7 @@ class Tweens {
 
  private:
   TweenPtr Add(TweenPtr t);
-  TweenPtr AddPrimitive(TweenPtr t, float duration, Ease ease);
+  TweenPtr AddPrimitive(const TweenPtr& t, float duration, Ease ease);
   void Prune();
   std::vector<TweenPtr> all;
   bool autoPlay = true;

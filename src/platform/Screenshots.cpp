@@ -33,7 +33,8 @@ bool SavePng(SDL_Renderer* renderer, const std::string& path, std::string& error
   SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
   SDL_LockSurface(surface.get());
   for (int row = 0; row < h; ++row) {
-    auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + row * surface->pitch);
+    auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                        std::ptrdiff_t{row} * surface->pitch);
     for (int col = 0; col < w; ++col) p[col] |= 0xFF000000u;
   }
   SDL_UnlockSurface(surface.get());

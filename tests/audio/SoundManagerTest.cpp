@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "audio/MusicSelectStatus.h"
 #include "audio/SoundManager.h"
+#include "core/Music.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
-#include "core/Music.h"
-#include "audio/MusicSelectStatus.h"
 
 namespace zolvani {
 namespace {

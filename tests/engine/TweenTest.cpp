@@ -42,15 +42,20 @@ TEST(EaseTest, CurvesAtKnownPoints) {
     float t, expected;
   };
   const Case cases[] = {
-      {Ease::LINEAR, 0.25f, 0.25f},        {Ease::LINEAR, 0.5f, 0.5f},
-      {Ease::OUT_QUAD, 0.25f, 0.4375f},    {Ease::OUT_QUAD, 0.5f, 0.75f},
-      {Ease::OUT_QUAD, 0.9f, 0.99f},       {Ease::OUT_BOUNCE, 0.2f, 0.3025f},
-      {Ease::OUT_BOUNCE, 0.5f, 0.765625f}, {Ease::OUT_BOUNCE, 0.8f, 0.94f},
+      {Ease::LINEAR, 0.25f, 0.25f},
+      {Ease::LINEAR, 0.5f, 0.5f},
+      {Ease::OUT_QUAD, 0.25f, 0.4375f},
+      {Ease::OUT_QUAD, 0.5f, 0.75f},
+      {Ease::OUT_QUAD, 0.9f, 0.99f},
+      {Ease::OUT_BOUNCE, 0.2f, 0.3025f},
+      {Ease::OUT_BOUNCE, 0.5f, 0.765625f},
+      {Ease::OUT_BOUNCE, 0.8f, 0.94f},
       {Ease::OUT_ELASTIC, 0.15f, 1.0f + std::pow(2.0f, -1.5f)},  // the first crest
       {Ease::OUT_ELASTIC, 0.075f, 1.0f},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, EPS) << "ease " << static_cast<int>(c.ease) << " at " << c.t;
+    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, EPS)
+        << "ease " << static_cast<int>(c.ease) << " at " << c.t;
 }
 
 TEST(EaseTest, EveryCurveStartsAndEndsExactlyEvenOutsideTheRange) {
@@ -79,16 +84,27 @@ TEST_F(TweenTest, PrimitivesFollowTheDefaultOutQuadEase) {
     std::function<float(const Object&, float)> read;
   };
   const Case cases[] = {
-      {"Scale", [](Tweens& t, Object& o, float&) { return t.Scale(o, {8, 8, 8}, 2); },
+      {"Scale",
+       [](Tweens& t, Object& o, float&) {
+         return t.Scale(o, {8, 8, 8}, 2);
+       },
        [](const Object& o, float) { return o.LocalScale().y; }},
-      {"Move", [](Tweens& t, Object& o, float&) { return t.Move(o, {0, 8, 0}, 2); },
+      {"Move",
+       [](Tweens& t, Object& o, float&) {
+         return t.Move(o, {0, 8, 0}, 2);
+       },
        [](const Object& o, float) { return o.WorldPosition().y; }},
       {"MoveX", [](Tweens& t, Object& o, float&) { return t.MoveX(o, 8, 2); },
        [](const Object& o, float) { return o.WorldPosition().x; }},
-      {"LocalMoveBy", [](Tweens& t, Object& o, float&) { return t.LocalMoveBy(o, {0, 8, 0}, 2); },
+      {"LocalMoveBy",
+       [](Tweens& t, Object& o, float&) {
+         return t.LocalMoveBy(o, {0, 8, 0}, 2);
+       },
        [](const Object& o, float) { return o.LocalPosition().y; }},
       {"Value",
-       [](Tweens& t, Object&, float& v) { return t.Value([&v] { return v; }, [&v](float x) { v = x; }, 8, 2); },
+       [](Tweens& t, Object&, float& v) {
+         return t.Value([&v] { return v; }, [&v](float x) { v = x; }, 8, 2);
+       },
        [](const Object&, float v) { return v; }},
   };
   for (const Case& c : cases) {
@@ -242,13 +258,16 @@ TEST_F(TweenTest, SequenceRunsStepsInTimeOrderAndSameTimeStepsInInsertionOrder) 
       .InsertCallback(0.5f, note("d0.5"))
       .AppendInterval(1)  // 1..2
       .AppendCallback(note("e2"))
-      .Insert(0.25f, tweens.Value([] { return 0.0f; }, [&](float) {
-        if (log.empty() || log.back() != "v") log.push_back("v");
-      }, 1, 0.1f));
+      .Insert(0.25f, tweens.Value([] { return 0.0f; },
+                                  [&](float) {
+                                    if (log.empty() || log.back() != "v") log.push_back("v");
+                                  },
+                                  1, 0.1f));
   EXPECT_FLOAT_EQ(seq->Duration(), 2);
   Run(0.3f);
   EXPECT_EQ(log, (std::vector<std::string>{"a0", "v"}));
-  EXPECT_NEAR(a->LocalScale().x, 1 - Evaluate(Ease::OUT_QUAD, 0.6f), EPS) << "Join starts with the last append";
+  EXPECT_NEAR(a->LocalScale().x, 1 - Evaluate(Ease::OUT_QUAD, 0.6f), EPS)
+      << "Join starts with the last append";
   Run(5);
   EXPECT_EQ(log, (std::vector<std::string>{"a0", "v", "b0.5", "d0.5", "c1", "e2"}));
   EXPECT_TRUE(seq->IsComplete());
@@ -354,9 +373,9 @@ TEST_F(TweenTest, CompleteJumpsToTheEndSkippingCallbacksAhead) {
 
 TEST_F(TweenTest, TheCompletionStepRunsAfterTheLastStepsAtTheNaturalEnd) {
   auto seq = tweens.Sequence();
-  seq->AppendInterval(1)
-      .AppendCallback([&] { log.push_back("last"); })
-      .OnComplete([&] { log.push_back("complete"); });
+  seq->AppendInterval(1).AppendCallback([&] { log.push_back("last"); }).OnComplete([&] {
+    log.push_back("complete");
+  });
   Run(0.99f);
   EXPECT_TRUE(log.empty());
   Run(0.02f);
@@ -510,9 +529,9 @@ TEST_F(TweenTest, CallbacksMayCreateAndRestartTweens) {
   auto seq = tweens.Sequence();
   int runs = 0;
   seq->AppendCallback([&] {
-        ++runs;
-        tweens.MoveX(*a, 1, 1)->SetEase(Ease::LINEAR);  // starts with the next update
-      })
+       ++runs;
+       tweens.MoveX(*a, 1, 1)->SetEase(Ease::LINEAR);  // starts with the next update
+     })
       .AppendInterval(0.5f)
       .AppendCallback([&] {
         if (runs < 3) seq->Restart();
