@@ -201,8 +201,7 @@ bool WriteFinalScreenshot(platform::Renderer& renderer, engine::Engine& e, const
                           const std::string& path) {
   renderer.Draw(e, view);
   std::string error;
-  if (!platform::SavePng(renderer.Sdl(), path, error, static_cast<int>(view.X()), static_cast<int>(view.Y()),
-                         static_cast<int>(view.Width()), static_cast<int>(view.Height()))) {
+  if (!platform::SaveViewPng(renderer.Sdl(), view, path, error)) {
     Say("--screenshot: " + error);
     return false;
   }
@@ -234,14 +233,7 @@ int RunHeadless(AppOptions& o) {
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
   platform::Viewport view = platform::Viewport::ForScene(w, h);
-  auto write = [&](const std::string& path) {
-    std::string error;
-    bool ok = platform::SavePng(canvas.Renderer(), path, error, static_cast<int>(view.X()),
-                                static_cast<int>(view.Y()), static_cast<int>(view.Width()),
-                                static_cast<int>(view.Height()));
-    if (!ok) e.GetDevice().LogError("screenshot: " + error);
-    return ok;
-  };
+  auto logError = [&e](const std::string& m) { e.GetDevice().LogError(m); };
   // Nothing plays, but the mixer keeps time with the game so that sounds end when they would.
   engine::Mixer& mixer = e.GetMixer();
   std::signal(SIGINT, OnSignal);
@@ -252,7 +244,7 @@ int RunHeadless(AppOptions& o) {
       if (screenshots.Pending()) {
         view = platform::Viewport::ForScene(w, h);
         renderer.Draw(e, view);
-        screenshots.Fulfil(write, e.GetMainThread());
+        screenshots.Fulfil(canvas.Renderer(), view, e.GetMainThread(), logError);
       }
     });
     mixer.Advance(HEADLESS_STEP);
@@ -314,14 +306,7 @@ int RunWindowed(AppOptions& o) {
     return platform::Viewport::ForScene(ow, oh);
   };
   platform::Viewport view = viewport();
-  auto write = [&](const std::string& path) {
-    std::string error;
-    bool ok =
-        platform::SavePng(sdlRenderer, path, error, static_cast<int>(view.X()), static_cast<int>(view.Y()),
-                          static_cast<int>(view.Width()), static_cast<int>(view.Height()));
-    if (!ok) e.GetDevice().LogError("screenshot: " + error);
-    return ok;
-  };
+  auto logError = [&e](const std::string& m) { e.GetDevice().LogError(m); };
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
@@ -351,7 +336,7 @@ int RunWindowed(AppOptions& o) {
     e.Frame(dt, [&] {
       view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
-      screenshots.Fulfil(write, e.GetMainThread());
+      screenshots.Fulfil(sdlRenderer, view, e.GetMainThread(), logError);
     });
     SDL_RenderPresent(sdlRenderer);
     if (o.frames > 0 && e.FrameCount() >= o.frames) running = false;

@@ -7,15 +7,15 @@
 #include "core/Music.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
+#include "engine/Properties.h"
 #include "engine/Scene.h"
 
 namespace zolvani {
 
 namespace {
 
-std::shared_ptr<engine::AudioClip> LoadClip(const nlohmann::json& value, const std::string& property) {
-  if (!value.is_string()) throw std::runtime_error("\"" + property + "\" must be the path of a clip");
-  const std::string clip = value.get<std::string>();
+std::shared_ptr<engine::AudioClip> LoadClip(const engine::Properties& props, const std::string& property) {
+  const std::string clip = props.Text(property.c_str());
   std::string path = clip;
   if (engine::Engine::Exists()) {
     auto found = engine::Engine::Get().GetResources().Find(clip);
@@ -49,7 +49,7 @@ std::unique_ptr<SoundManager> SoundManager::FromJson(const nlohmann::json& props
     bool known = false;
     for (auto& [name, field] : clips)
       if (key == name) {
-        (*manager).*field = LoadClip(value, key);
+        (*manager).*field = LoadClip(engine::Properties(props), key);
         known = true;
       }
     if (!known) throw std::runtime_error("unknown property \"" + key + "\"");

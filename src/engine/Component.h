@@ -32,6 +32,8 @@ class Component {
 
   Object& GetObject() const { return *owner; }
   bool Started() const { return started; }
+  // What this component declares it needs of its scene (SceneContract.h), in declaration order.
+  const std::vector<NeedSlot*>& DeclaredNeeds() const { return needs; }
 
  private:
   friend class Object;

@@ -166,6 +166,13 @@ std::unique_ptr<Scene> Engine::BuildScene(const std::string& name) {
   auto next = std::make_unique<Scene>(name);
   std::vector<Object*> created;
   std::string error;
+  nlohmann::json styles;
+  if (!SceneLoader::LoadStyles(resources, j.contains("styles") ? &j["styles"] : nullptr, styles, error)) {
+    lastError = *file + ": " + error;
+    device->LogError(lastError);
+    return nullptr;
+  }
+  next->SetStyles(std::move(styles));
   const nlohmann::json empty = nlohmann::json::array();
   if (!SceneLoader::BuildList(*this, j.contains("objects") ? j["objects"] : empty, *file, *next, nullptr,
                               created, error)) {
@@ -189,7 +196,12 @@ bool Engine::ResolveContracts(const std::vector<Object*>& objects, const Contrac
       for (NeedSlot* need : c->needs) {
         std::string missing;
         if (!need->Resolve(scope, missing)) {
-          error = where + ": " + missing + " needed by " + c->TypeName() + " is missing";
+          error = where;
+          error.append(": ")
+              .append(missing)
+              .append(" needed by ")
+              .append(c->TypeName())
+              .append(" is missing");
           return false;
         }
       }

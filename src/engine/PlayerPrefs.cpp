@@ -137,6 +137,7 @@ void PlayerPrefs::Retry() {
 }
 
 void PlayerPrefs::Close() {
+  prepared.clear();
   upsert.reset();
   remove.reset();
   db.reset();
@@ -528,23 +529,35 @@ bool PlayerPrefs::Save() {
   // The game's own rows, after the keys and in the same transaction.
   std::vector<size_t> refused;
   for (size_t i = 0; ok && i < statements.size(); ++i) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db.get(), statements[i].sql, -1, &raw, nullptr);
-    Stmt stmt(raw);
-    if (rc == SQLITE_OK) rc = Bind(stmt.get(), statements[i].params);
+    // A stage queues the same few statements many times: each is prepared once for the store's life.
+    int rc = SQLITE_OK;
+    Stmt& stmt = prepared[statements[i].sql];
+    if (!stmt) {
+      sqlite3_stmt* raw = nullptr;
+      rc = sqlite3_prepare_v2(db.get(), statements[i].sql, -1, &raw, nullptr);
+      stmt.reset(raw);
+    }
+    if (rc == SQLITE_OK) {
+      sqlite3_reset(stmt.get());
+      sqlite3_clear_bindings(stmt.get());
+      rc = Bind(stmt.get(), statements[i].params);
+    }
     if (rc == SQLITE_OK) {
       while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
       }
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
+    const std::string error = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db.get());
+    if (stmt) sqlite3_reset(stmt.get());
     if (rc == SQLITE_OK) continue;
+    // Prepared again next time: the schema may have changed under it.
+    prepared.erase(statements[i].sql);
     if (IsPassing(rc)) {
       ok = false;
-      why = sqlite3_errmsg(db.get());
+      why = error;
     } else {
       // A statement that can never work (a fault in it) is dropped; the rest of the save goes on.
-      Report("Preferences " + path + ": dropped a statement the database refuses (" +
-             sqlite3_errmsg(db.get()) + ")");
+      Report("Preferences " + path + ": dropped a statement the database refuses (" + error + ")");
       refused.push_back(i);
     }
   }

@@ -111,7 +111,8 @@ class PlayerPrefs {
     const char* sql;
     Row params;
   };
-  std::vector<Statement> statements;  // queued rows, written by the next Save
+  std::vector<Statement> statements;     // queued rows, written by the next Save
+  std::map<const char*, Stmt> prepared;  // the game's statements, by their fixed text, prepared once
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +30,10 @@ class Scene {
   void Visit(F&& f) const {
     for (size_t i = 0; i < roots.size(); ++i) roots[i]->Visit(f);
   }
+  // The widget styles its file may use: the game's shared ones with the file's own over them. Null for
+  // a scene not built from a file (the shared ones then apply).
+  const nlohmann::json& Styles() const { return styles; }
+  void SetStyles(nlohmann::json s) { styles = std::move(s); }
 
  private:
   friend class Object;
@@ -41,6 +46,7 @@ class Scene {
   std::string name;
   std::vector<std::shared_ptr<Object>> roots;
   mutable std::unordered_map<std::string, std::vector<std::weak_ptr<Object>>> byName;
+  nlohmann::json styles;
 };
 
 }  // namespace engine

@@ -7,10 +7,9 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Text.h"  // complete, so that a Need<Text> needs no other include
 
 namespace engine {
-
-class Text;
 
 // Where a component's declared needs are looked up while its scene or template is built: the objects
 // being built first, then the objects already there (the active scene, the survivors).
@@ -32,8 +31,9 @@ class NeedSlot {
   NeedSlot(const NeedSlot&) = delete;
   NeedSlot& operator=(const NeedSlot&) = delete;
 
-  const std::string& Name() const { return name; }
+  const std::string& Name() const { return name; }  // the object's name, or the tag of a NeedTagged
   bool Optional() const { return optional; }
+  virtual bool Tagged() const { return false; }
   // Fills the reference from `scope`. False, with `missing` saying what is not there ("object 'X'",
   // "component Text on object 'X'"), when a required one cannot be found.
   virtual bool Resolve(const ContractScope& scope, std::string& missing) = 0;
@@ -115,6 +115,7 @@ template <class T>
 class NeedTagged : public NeedSlot {
  public:
   NeedTagged(Component* owner, std::string tag) : NeedSlot(owner, std::move(tag), false) {}
+  bool Tagged() const override { return true; }
 
   std::vector<T*> All() const {
     std::vector<T*> out;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/Engine.h"
+#include "engine/Properties.h"
 #include "engine/Widgets.h"
 #include "engine/audio/AudioSource.h"
 
@@ -20,47 +21,8 @@ struct LoadError {
   throw LoadError{what};
 }
 
-float Num(const json& j, const char* key, float fallback) {
-  if (!j.contains(key)) return fallback;
-  if (!j[key].is_number()) Fail(std::string("\"") + key + "\" must be a number");
-  return j[key].get<float>();
-}
-
-bool Bool(const json& j, const char* key, bool fallback) {
-  if (!j.contains(key)) return fallback;
-  if (!j[key].is_boolean()) Fail(std::string("\"") + key + "\" must be true or false");
-  return j[key].get<bool>();
-}
-
-std::string Str(const json& j, const char* key, const std::string& fallback = "") {
-  if (!j.contains(key)) return fallback;
-  if (!j[key].is_string()) Fail(std::string("\"") + key + "\" must be text");
-  return j[key].get<std::string>();
-}
-
-std::vector<float> Floats(const json& j, const char* key, size_t minCount, size_t maxCount) {
-  const json& v = j[key];
-  if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
-    Fail(std::string("\"") + key + "\" must be a list of " + std::to_string(minCount) + " to " +
-         std::to_string(maxCount) + " numbers");
-  std::vector<float> out;
-  for (auto& x : v) {
-    if (!x.is_number()) Fail(std::string("\"") + key + "\" must hold numbers");
-    out.push_back(x.get<float>());
-  }
-  return out;
-}
-
 Vec3 ToVec3(const std::vector<float>& v, float z = 0) {
   return {v[0], v[1], v.size() > 2 ? v[2] : z};
-}
-
-Color ColorOf(const json& j, const char* key, Color fallback) {
-  if (!j.contains(key)) return fallback;
-  Color c;
-  if (!j[key].is_string() || !Color::Parse(j[key].get<std::string>(), c))
-    Fail(std::string("\"") + key + "\" must be a colour like \"#rrggbb\" or \"#rrggbbaa\"");
-  return c;
 }
 
 bool KnownKey(const std::string& k) {
@@ -112,82 +74,94 @@ std::vector<HandlerCall> Calls(Engine& engine, const json& j, const char* key) {
   return calls;
 }
 
-// A word from a fixed set of choices, e.g. "align": "left".
-template <class E>
-E Choice(const json& j, const char* key, const char* fallback,
-         std::initializer_list<std::pair<const char*, E>> choices) {
-  std::string word = Str(j, key, fallback);
-  for (auto& [name, value] : choices)
-    if (word == name) return value;
-  Fail(std::string("unknown ") + key + " \"" + word + "\"");
-}
-
 void CheckPicture(Engine& engine, const std::string& picture) {
   if (!picture.empty() && !engine.GetResources().Find(picture)) Fail("picture \"" + picture + "\" not found");
 }
 
 void ReadImage(Engine& engine, Object& o, const json& j) {
-  if (!j.is_object()) Fail("\"image\" must be an object");
+  Properties p(j, "image");
+  p.OnlyKeys({"picture", "color", "fill", "fillMethod", "fillFromEnd", "raycast", "corner"});
   auto& img = o.AddComponent<Image>();
-  img.picture = Str(j, "picture");
+  img.picture = p.Text("picture");
   CheckPicture(engine, img.picture);
-  img.color = ColorOf(j, "color", img.color);
-  img.SetFillAmount(Num(j, "fill", 1));
-  img.fillMethod = Choice<FillMethod>(j, "fillMethod", "horizontal",
-                                      {{"horizontal", FillMethod::HORIZONTAL},
-                                       {"vertical", FillMethod::VERTICAL},
-                                       {"radial", FillMethod::RADIAL}});
-  img.fillFromEnd = Bool(j, "fillFromEnd", false);
-  img.raycastTarget = Bool(j, "raycast", true);
-  img.cornerRadius = Num(j, "corner", 0);
+  img.color = p.Colour("color", img.color);
+  img.SetFillAmount(p.Number("fill", 1));
+  img.fillMethod = p.Choice<FillMethod>("fillMethod", "horizontal",
+                                        {{"horizontal", FillMethod::HORIZONTAL},
+                                         {"vertical", FillMethod::VERTICAL},
+                                         {"radial", FillMethod::RADIAL}});
+  img.fillFromEnd = p.Flag("fillFromEnd", false);
+  img.raycastTarget = p.Flag("raycast", true);
+  img.cornerRadius = p.Number("corner", 0);
 }
 
 void ReadText(Engine& engine, Object& o, const json& j) {
-  if (!j.is_object()) Fail("\"text\" must be an object");
+  Properties p(j, "text");
+  p.OnlyKeys({"value", "entry", "size", "color", "align", "valign", "wrap", "shrink", "bold", "font",
+              "outline", "outlineWidth"});
+  if (p.Has("value") && p.Has("entry")) Fail("\"text\" takes a \"value\" or an \"entry\", not both");
   auto& t = o.AddComponent<Text>();
-  if (j.contains("value") && j.contains("entry"))
-    Fail("\"text\" takes a \"value\" or an \"entry\", not both");
-  t.text = Str(j, "value");
-  t.entry = Str(j, "entry");
+  t.text = p.Text("value");
+  t.entry = p.Text("entry");
   if (!t.entry.empty()) t.text = engine.TextFor(t.entry);
-  t.fontSize = Num(j, "size", t.fontSize);
-  t.color = ColorOf(j, "color", t.color);
-  t.align = Choice<Align>(j, "align", "center",
-                          {{"left", Align::LEFT}, {"center", Align::CENTER}, {"right", Align::RIGHT}});
-  t.valign = Choice<VAlign>(j, "valign", "middle",
-                            {{"top", VAlign::TOP}, {"middle", VAlign::MIDDLE}, {"bottom", VAlign::BOTTOM}});
-  t.wrap = Bool(j, "wrap", true);
-  t.shrinkToFit = Bool(j, "shrink", false);
-  t.bold = Bool(j, "bold", false);
-  t.font = Str(j, "font");
-  t.outline = ColorOf(j, "outline", t.outline);
-  t.outlineWidth = Num(j, "outlineWidth", t.outline.a ? 2.0f : 0.0f);
+  t.fontSize = p.Number("size", t.fontSize);
+  t.color = p.Colour("color", t.color);
+  t.align = p.Choice<Align>("align", "center",
+                            {{"left", Align::LEFT}, {"center", Align::CENTER}, {"right", Align::RIGHT}});
+  t.valign = p.Choice<VAlign>("valign", "middle",
+                              {{"top", VAlign::TOP}, {"middle", VAlign::MIDDLE}, {"bottom", VAlign::BOTTOM}});
+  t.wrap = p.Flag("wrap", true);
+  t.shrinkToFit = p.Flag("shrink", false);
+  t.bold = p.Flag("bold", false);
+  t.font = p.Text("font");
+  t.outline = p.Colour("outline", t.outline);
+  t.outlineWidth = p.Number("outlineWidth", t.outline.a ? 2.0f : 0.0f);
+}
+
+void ReadButton(Engine& engine, Object& o, const json& j) {
+  Properties p(j, "button");
+  p.OnlyKeys({"onClick", "keys", "interactable"});
+  auto& button = o.AddComponent<Button>();
+  button.onClick = Calls(engine, j, "onClick");
+  button.interactable = p.Flag("interactable", true);
+  if (p.Has("keys")) {
+    if (!j["keys"].is_array()) Fail("\"keys\" must be a list");
+    for (auto& k : j["keys"]) {
+      if (!k.is_string() || !KnownKey(k.get<std::string>())) Fail("unknown key name " + k.dump());
+      button.keys.push_back(k.get<std::string>());
+    }
+  }
 }
 
 void ReadAnimator(Engine& engine, Object& o, const json& j) {
-  if (!j.is_object()) Fail("\"animator\" must be an object");
+  Properties p(j, "animator");
+  p.OnlyKeys({"idle", "clips"});
   auto& a = o.AddComponent<Animator>();
-  a.idleClip = Str(j, "idle");
-  if (j.contains("clips")) {
+  a.idleClip = p.Text("idle");
+  if (p.Has("clips")) {
     if (!j["clips"].is_object()) Fail("\"animator.clips\" must be an object");
     for (auto& [name, c] : j["clips"].items()) {
+      Properties clipProps(c, "clip " + name);
+      clipProps.OnlyKeys({"duration", "loop", "frames"});
       Animator::Clip clip;
-      clip.duration = Num(c, "duration", clip.duration);
-      clip.loop = Bool(c, "loop", false);
-      if (c.contains("frames")) {
+      clip.duration = clipProps.Number("duration", clip.duration);
+      clip.loop = clipProps.Flag("loop", false);
+      if (clipProps.Has("frames")) {
         if (!c["frames"].is_array()) Fail("clip \"" + name + "\": \"frames\" must be a list");
         for (auto& f : c["frames"]) {
+          Properties frame(f, "frame");
+          frame.OnlyKeys({"t", "picture", "scale", "offset"});
           Animator::Keyframe k;
-          k.time = Num(f, "t", 0);
-          k.picture = Str(f, "picture");
+          k.time = frame.Number("t", 0);
+          k.picture = frame.Text("picture");
           CheckPicture(engine, k.picture);
-          if (f.contains("scale")) {
+          if (frame.Has("scale")) {
             k.hasScale = true;
-            k.scale = ToVec3(Floats(f, "scale", 2, 3), 1);
+            k.scale = ToVec3(frame.Numbers("scale", 2, 3), 1);
           }
-          if (f.contains("offset")) {
+          if (frame.Has("offset")) {
             k.hasOffset = true;
-            k.offset = ToVec3(Floats(f, "offset", 2, 3));
+            k.offset = ToVec3(frame.Numbers("offset", 2, 3));
           }
           clip.frames.push_back(k);
         }
@@ -200,30 +174,135 @@ void ReadAnimator(Engine& engine, Object& o, const json& j) {
 }
 
 void ReadCollider(Object& o, const json& j) {
-  if (!j.is_object()) Fail("\"collider\" must be an object");
+  Properties p(j, "collider");
+  p.OnlyKeys({"shape", "size", "radius", "offset", "trigger"});
   auto& c = o.AddComponent<Collider2D>();
-  c.shape = Choice<Collider2D::Shape>(
-      j, "shape", "box", {{"box", Collider2D::Shape::BOX}, {"circle", Collider2D::Shape::CIRCLE}});
-  if (j.contains("size")) {
-    auto s = Floats(j, "size", 2, 2);
+  c.shape = p.Choice<Collider2D::Shape>(
+      "shape", "box", {{"box", Collider2D::Shape::BOX}, {"circle", Collider2D::Shape::CIRCLE}});
+  if (p.Has("size")) {
+    auto s = p.Numbers("size", 2, 2);
     c.size = {s[0], s[1]};
   } else {
     c.size = o.LocalSize();
   }
-  c.radius = Num(j, "radius", c.size.x * 0.5f);
-  if (j.contains("offset")) {
-    auto s = Floats(j, "offset", 2, 2);
+  c.radius = p.Number("radius", c.size.x * 0.5f);
+  if (p.Has("offset")) {
+    auto s = p.Numbers("offset", 2, 2);
     c.offset = {s[0], s[1]};
   }
-  c.isTrigger = Bool(j, "trigger", true);
+  c.isTrigger = p.Flag("trigger", true);
 }
 
-const std::set<std::string> KNOWN_KEYS = {"name",       "tag",        "active",   "rect",     "pos",
-                                          "size",       "scale",      "image",    "text",     "button",
-                                          "slider",     "scrollSnap", "animator", "collider", "audio",
-                                          "components", "children",   "template", "comment"};
+const std::set<std::string> KNOWN_KEYS = {
+    "name",  "tag",        "active",   "rect",     "pos",        "size",     "scale",
+    "image", "text",       "button",   "slider",   "scrollSnap", "animator", "collider",
+    "audio", "components", "children", "template", "overrides",  "style",    "comment"};
+
+constexpr int MAX_TEMPLATE_DEPTH = 8;
+constexpr int MAX_STYLE_DEPTH = 8;
+
+// The object below `object` at `path` ("Panel/Label"), by the names in its "children". Where the way
+// leads through a use of another template, that use is returned with the rest of the path in `rest`:
+// the override goes on to it.
+json* ChildSpec(json& object, const std::string& path, std::string& rest) {
+  json* at = &object;
+  size_t from = 0;
+  rest.clear();
+  while (from <= path.size()) {
+    if (at->contains("template")) {
+      rest = path.substr(from);
+      return at;
+    }
+    size_t slash = path.find('/', from);
+    std::string part = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+    json* next = nullptr;
+    if (at->contains("children") && (*at)["children"].is_array())
+      for (auto& child : (*at)["children"])
+        if (child.is_object() && child.contains("name") && child["name"] == part) {
+          next = &child;
+          break;
+        }
+    if (!next) return nullptr;
+    at = next;
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  return at;
+}
+
+// A template's object with the keys given beside "template" merged in (objects key by key, anything
+// else replaced, null removes) and "overrides" merged into the named children.
+json ExpandTemplate(Engine& engine, const json& spec, std::string& file) {
+  Properties p(spec, "object");
+  std::string path = p.Text("template");
+  auto found = engine.GetResources().FindTemplate(path);
+  if (!found) Fail("template \"" + path + "\" not found");
+  auto text = engine.GetResources().LoadText(path + ".json");
+  json base = json::parse(text ? *text : std::string(), nullptr, false);
+  if (base.is_discarded() || !base.is_object()) Fail("template \"" + path + "\" is not valid JSON");
+  json patch = spec;
+  patch.erase("template");
+  patch.erase("overrides");
+  base.merge_patch(patch);
+  if (spec.contains("overrides")) {
+    const json& overrides = spec["overrides"];
+    if (!overrides.is_object()) Fail("\"overrides\" must be an object of child paths");
+    for (auto& [childPath, childPatch] : overrides.items()) {
+      if (!childPatch.is_object()) Fail("override of \"" + childPath + "\" must be an object");
+      std::string rest;
+      json* child = ChildSpec(base, childPath, rest);
+      if (!child) {
+        std::string why = "template \"" + path;
+        Fail(why.append("\" has no child \"").append(childPath).append("\" to override"));
+      }
+      if (rest.empty())
+        child->merge_patch(childPatch);
+      else
+        (*child)["overrides"][rest].merge_patch(childPatch);
+    }
+  }
+  file = *found;
+  return base;
+}
+
+// The object with its style's keys beneath its own (a style may itself name a style).
+json ApplyStyle(const json& styles, const json& object, int depth = 0) {
+  std::string name = Properties(object, "object").Text("style");
+  if (!styles.is_object() || !styles.contains(name)) Fail("unknown style \"" + name + "\"");
+  if (depth > MAX_STYLE_DEPTH) Fail("styles nested too deeply (a style that names itself?)");
+  json base = styles[name];
+  if (!base.is_object()) Fail("style \"" + name + "\" must be an object");
+  if (base.contains("style")) base = ApplyStyle(styles, base, depth + 1);
+  json own = object;
+  own.erase("style");
+  base.erase("style");
+  base.merge_patch(own);
+  return base;
+}
 
 }  // namespace
+
+bool SceneLoader::LoadStyles(const Resources& resources, const json* sceneStyles, json& out,
+                             std::string& error) {
+  out = json::object();
+  if (auto file = resources.Find(STYLES_FILE)) {
+    auto text = resources.LoadText(STYLES_FILE);
+    out = json::parse(text ? *text : std::string(), nullptr, false);
+    if (out.is_discarded() || !out.is_object()) {
+      error = *file + ": not valid JSON (an object of styles by name)";
+      out = json::object();
+      return false;
+    }
+  }
+  if (sceneStyles) {
+    if (!sceneStyles->is_object()) {
+      error = "\"styles\" must be an object of styles by name";
+      return false;
+    }
+    out.merge_patch(*sceneStyles);
+  }
+  return true;
+}
 
 Object* SceneLoader::BuildObject(Engine& engine, const json& spec, const std::string& file, Scene& scene,
                                  Object* parent, std::vector<Object*>& created, std::string& error) {
@@ -244,83 +323,71 @@ Object* SceneLoader::BuildObject(Engine& engine, const json& spec, const std::st
     if (!spec.is_object()) Fail("an object must be a JSON object");
     if (nesting > MAX_NESTING)
       Fail("objects nested more than " + std::to_string(MAX_NESTING) + " deep (children or templates)");
-    // Read in place: a copy per level would cost the square of the depth.
-    const json& j = spec;
     if (spec.contains("template")) {
-      std::string path = Str(spec, "template");
-      auto found = engine.GetResources().FindTemplate(path);
-      if (!found) Fail("template \"" + path + "\" not found");
-      auto text = engine.GetResources().LoadText(path + ".json");
-      json base = json::parse(text ? *text : std::string(), nullptr, false);
-      if (base.is_discarded() || !base.is_object()) Fail("template \"" + path + "\" is not valid JSON");
-      if (depth > 8) Fail("templates nested too deeply (a template that includes itself?)");
-      for (auto& [k, v] : spec.items())
-        if (k != "template") base[k] = v;
+      if (depth > MAX_TEMPLATE_DEPTH) Fail("templates nested too deeply (a template that includes itself?)");
+      std::string templateFile;
+      json base = ExpandTemplate(engine, spec, templateFile);
       ++depth;
-      Object* o = BuildObject(engine, base, *found, scene, parent, created, error);
+      Object* o = BuildObject(engine, base, templateFile, scene, parent, created, error);
       --depth;
       return o;
     }
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-      Fail("every object needs a \"name\"");
+    if (spec.contains("overrides")) Fail("\"overrides\" only goes beside a \"template\"");
+    json styled;
+    if (spec.contains("style")) {
+      json shared;
+      if (scene.Styles().is_null() && !LoadStyles(engine.GetResources(), nullptr, shared, error)) Fail(error);
+      styled = ApplyStyle(scene.Styles().is_null() ? shared : scene.Styles(), spec);
+    }
+    // Read in place unless styled: a copy per level would cost the square of the depth.
+    const json& j = spec.contains("style") ? styled : spec;
+    Properties props(j, "object");
+    if (props.Text("name").empty()) Fail("every object needs a \"name\"");
     for (auto& [k, v] : j.items())
       if (!KNOWN_KEYS.count(k)) Fail("unknown key \"" + k + "\"");
 
     Object& o = scene.CreateObject(objectName, parent);
     created.push_back(&o);
-    o.SetTag(Str(j, "tag"));
-    o.SetActive(Bool(j, "active", true));
-    if (j.contains("rect")) {
-      const json& r = j["rect"];
-      if (!r.is_object()) Fail("\"rect\" must be an object");
+    o.SetTag(props.Text("tag"));
+    o.SetActive(props.Flag("active", true));
+    if (props.Has("rect")) {
+      Properties r(j["rect"], "rect");
+      r.OnlyKeys({"anchor", "pos", "size"});
       RectTransform rt;
-      std::string anchor = Str(r, "anchor", "center");
+      std::string anchor = r.Text("anchor", "center");
       if (!ParseAnchor(anchor, rt.anchor)) Fail("unknown anchor \"" + anchor + "\"");
-      if (r.contains("size")) {
-        auto s = Floats(r, "size", 2, 2);
+      if (r.Has("size")) {
+        auto s = r.Numbers("size", 2, 2);
         rt.size = {s[0], s[1]};
       } else if (rt.anchor == Anchor::STRETCH) {
         rt.size = {0, 0};
       }
       o.MakeUi(rt);
-      if (r.contains("pos")) o.SetLocalPosition(ToVec3(Floats(r, "pos", 2, 3)));
+      if (r.Has("pos")) o.SetLocalPosition(ToVec3(r.Numbers("pos", 2, 3)));
     } else {
-      if (j.contains("pos")) o.SetLocalPosition(ToVec3(Floats(j, "pos", 2, 3)));
-      if (j.contains("size")) {
-        auto s = Floats(j, "size", 2, 2);
+      if (props.Has("pos")) o.SetLocalPosition(ToVec3(props.Numbers("pos", 2, 3)));
+      if (props.Has("size")) {
+        auto s = props.Numbers("size", 2, 2);
         o.SetWorldSize({s[0], s[1]});
       }
     }
-    if (j.contains("scale")) o.SetLocalScale(ToVec3(Floats(j, "scale", 2, 3), 1));
-    if (j.contains("image")) ReadImage(engine, o, j["image"]);
-    if (j.contains("text")) ReadText(engine, o, j["text"]);
-    if (j.contains("button")) {
-      const json& b = j["button"];
-      if (!b.is_object()) Fail("\"button\" must be an object");
-      auto& button = o.AddComponent<Button>();
-      button.onClick = Calls(engine, b, "onClick");
-      button.interactable = Bool(b, "interactable", true);
-      if (b.contains("keys")) {
-        if (!b["keys"].is_array()) Fail("\"keys\" must be a list");
-        for (auto& k : b["keys"]) {
-          if (!k.is_string() || !KnownKey(k.get<std::string>())) Fail("unknown key name " + k.dump());
-          button.keys.push_back(k.get<std::string>());
-        }
-      }
-    }
-    if (j.contains("slider")) {
-      const json& s = j["slider"];
-      if (!s.is_object()) Fail("\"slider\" must be an object");
+    if (props.Has("scale")) o.SetLocalScale(ToVec3(props.Numbers("scale", 2, 3), 1));
+    if (props.Has("image")) ReadImage(engine, o, j["image"]);
+    if (props.Has("text")) ReadText(engine, o, j["text"]);
+    if (props.Has("button")) ReadButton(engine, o, j["button"]);
+    if (props.Has("slider")) {
+      Properties s(j["slider"], "slider");
+      s.OnlyKeys({"value", "onValueChanged"});
       auto& slider = o.AddComponent<Slider>();
-      slider.SetValueWithoutNotify(Num(s, "value", 0));
-      slider.onValueChanged = Calls(engine, s, "onValueChanged");
+      slider.SetValueWithoutNotify(s.Number("value", 0));
+      slider.onValueChanged = Calls(engine, j["slider"], "onValueChanged");
     }
-    if (j.contains("scrollSnap")) {
-      const json& s = j["scrollSnap"];
-      if (!s.is_object()) Fail("\"scrollSnap\" must be an object");
+    if (props.Has("scrollSnap")) {
+      Properties s(j["scrollSnap"], "scrollSnap");
+      s.OnlyKeys({"onPanelChanged", "spacing"});
       auto& list = o.AddComponent<ScrollSnap>();
-      list.onPanelChanged = Calls(engine, s, "onPanelChanged");
-      list.panelSpacing = Num(s, "spacing", 0);
+      list.onPanelChanged = Calls(engine, j["scrollSnap"], "onPanelChanged");
+      list.panelSpacing = s.Number("spacing", 0);
     }
     if (j.contains("animator")) ReadAnimator(engine, o, j["animator"]);
     if (j.contains("collider")) ReadCollider(o, j["collider"]);

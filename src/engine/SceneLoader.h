@@ -8,10 +8,14 @@ namespace engine {
 
 class Engine;
 class Scene;
+class Resources;
 
 // Scene and template files: JSON, short and flat. A scene file:
 //
-//   { "name": "Title", "objects": [ OBJECT, ... ] }
+//   { "name": "Title", "styles": { NAME: STYLE, ... }, "objects": [ OBJECT, ... ] }
+//
+// "styles" (optional) changes the game's shared styles (STYLES_FILE) for this scene: each STYLE is
+// merged over the shared one of that name (see "style" below).
 //
 // A template file ("Music/Music_0.json", a target point, ...) is one OBJECT. An OBJECT:
 //
@@ -27,10 +31,10 @@ class Scene;
 //     "image":  { "picture": "images/x.svg", "color": "#rrggbb[aa]", "fill": 1.0,
 //                 "fillMethod": "horizontal|vertical|radial", "fillFromEnd": false,
 //                 "raycast": true, "corner": 0 },
-//     "text":   { "value": "..." | "entry": "retryText", "size": 40, "color": "#000000", "align":
-//     "left|center|right",
-//                 "valign": "top|middle|bottom", "wrap": true, "shrink": false, "bold": false,
-//                 "font": "", "outline": "#rrggbbaa", "outlineWidth": 2 },
+//     "text":   { "value": "..." | "entry": "retryText", "size": 40, "color": "#000000",
+//                 "align": "left|center|right", "valign": "top|middle|bottom", "wrap": true,
+//                 "shrink": false, "bold": false, "font": "", "outline": "#rrggbbaa",
+//                 "outlineWidth": 2 },
 //                                       "entry" names a catalogue entry stem: the label shows the
 //                                       game's text source for it and follows language changes
 //     "button": { "onClick": CALLS, "keys": ["Left", "F"], "interactable": true },
@@ -44,11 +48,16 @@ class Scene;
 //     "audio":  { "clip": "audio/Music_0.ogg", "loop": false, "volume": 1, "stream": true },
 //     "components": [ "GameManager", { "type": "GameManager", "initTime": 6 } ],
 //                                       game components by registered type, with properties
+//     "style": "blueButtonLabel",       optional: a STYLE (part of an OBJECT, which may itself name a
+//                                       "style") whose keys lie beneath the object's own
 //     "children": [ OBJECT, ... ] }
 //
 // An OBJECT may instead be { "template": "Prefabs/SoundManager", ... }: the template file's object,
-// with any of the keys above given beside "template" replacing the template's own ("name", "rect",
-// "pos", "active", ...).
+// with the keys given beside "template" merged into the template's own (JSON merge patch: objects key
+// by key, lists and values replaced, null removes a key), and
+//   "overrides": { "Label": { ... }, "Panel/Inner/Label": { ... } }
+// merged the same way into the template's children by path of names (also through templates that the
+// template uses).
 //
 // CALLS is one call or a list of them; a call is "Type.Method" or
 //   { "call": "Type.Method", "arg": "self" | "SomeText" | 3 }
@@ -60,6 +69,12 @@ class Scene;
 // not one of the above) fails the load with a message naming the file and the object.
 class SceneLoader {
  public:
+  // The game's shared widget styles, by name.
+  static constexpr const char* STYLES_FILE = "styles.json";
+  // The shared styles with a scene file's own "styles" merged over them. False with `error` when
+  // either is not an object.
+  static bool LoadStyles(const Resources& resources, const nlohmann::json* sceneStyles, nlohmann::json& out,
+                         std::string& error);
   // Deeper than any screen; a file nested deeper is refused with a message, not followed.
   static constexpr int MAX_NESTING = 64;
 

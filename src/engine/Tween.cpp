@@ -41,8 +41,9 @@ float Evaluate(Ease ease, float t) {
 namespace {
 
 // End points are hit exactly, so a tween "to 0.9" leaves 0.9 and a rewind leaves the start.
+// Exact at both ends; past them (an elastic ease's overshoot) it goes on along the line.
 float Mix(float a, float b, float p) {
-  return p >= 1 ? b : p <= 0 ? a : a + (b - a) * p;
+  return p == 1 ? b : p == 0 ? a : a + (b - a) * p;
 }
 Vec3 Mix(Vec3 a, Vec3 b, float p) {
   return {Mix(a.x, b.x, p), Mix(a.y, b.y, p), Mix(a.z, b.z, p)};

@@ -228,15 +228,23 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
       else
         v0 = 1 - fill;
     }
-    SDL_Vertex v[4];
-    float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-    for (int i = 0; i < 4; ++i) {
-      v[i].position = Corner(box, us[i], vs[i]);
-      v[i].tex_coord = {us[i], vs[i]};
-      v[i].color = {255, 255, 255, 255};
+    // A part of the picture copied to the same part of the box: a plain copy, no triangles.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    SDL_FRect whole = Snap(box, t);
+    float x0 = std::round(whole.x + u0 * whole.w), x1 = std::round(whole.x + u1 * whole.w);
+    float y0 = std::round(whole.y + v0 * whole.h), y1 = std::round(whole.y + v1 * whole.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    if (img.picture.empty() && img.cornerRadius <= 0) {
+      FillBox({x0, y0, x1 - x0, y1 - y0}, img.color, 0, s);
+      return;
     }
-    int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, t, v, 4, idx, 6);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
+    src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y);
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderCopyF(renderer, t, &src, &dst);
     return;
   }
   // Radial: a fan from the centre, starting at the top and going clockwise (anticlockwise with

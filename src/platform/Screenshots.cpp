@@ -34,7 +34,7 @@ bool SavePng(SDL_Renderer* renderer, const std::string& path, std::string& error
   SDL_LockSurface(surface.get());
   for (int row = 0; row < h; ++row) {
     auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                        std::ptrdiff_t{row} * surface->pitch);
+                                        static_cast<ptrdiff_t>(row) * surface->pitch);
     for (int col = 0; col < w; ++col) p[col] |= 0xFF000000u;
   }
   SDL_UnlockSurface(surface.get());
@@ -43,6 +43,11 @@ bool SavePng(SDL_Renderer* renderer, const std::string& path, std::string& error
     return false;
   }
   return true;
+}
+
+bool SaveViewPng(SDL_Renderer* renderer, const Viewport& view, const std::string& path, std::string& error) {
+  return SavePng(renderer, path, error, static_cast<int>(view.X()), static_cast<int>(view.Y()),
+                 static_cast<int>(view.Width()), static_cast<int>(view.Height()));
 }
 
 void Screenshots::Request(const std::string& path, Done done) {
@@ -66,6 +71,18 @@ void Screenshots::Fulfil(const std::function<bool(const std::string&)>& write,
     bool ok = write(path);
     if (done) queue.Post([done = std::move(done), ok] { done(ok); });
   }
+}
+
+void Screenshots::Fulfil(SDL_Renderer* renderer, const Viewport& view, engine::MainThreadQueue& queue,
+                         const std::function<void(const std::string&)>& logError) {
+  Fulfil(
+      [&](const std::string& path) {
+        std::string error;
+        bool ok = SaveViewPng(renderer, view, path, error);
+        if (!ok && logError) logError("screenshot: " + error);
+        return ok;
+      },
+      queue);
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Viewport.h"
+
 struct SDL_Renderer;
 
 namespace engine {
@@ -17,6 +19,10 @@ namespace platform {
 bool SavePng(SDL_Renderer* renderer, const std::string& path, std::string& error, int x = 0, int y = 0,
              int w = 0, int h = 0);
 
+// The game's screenshot: the design area (`view`, inside any letterbox bars) of what the renderer has
+// drawn so far, to a PNG file.
+bool SaveViewPng(SDL_Renderer* renderer, const Viewport& view, const std::string& path, std::string& error);
+
 // Screenshots the game asked for, taken from the next frame drawn. Each request's `done` runs on
 // the main thread, through the engine's queue, with whether the file was written.
 class Screenshots {
@@ -26,6 +32,9 @@ class Screenshots {
   bool Pending() const;
   // Writes every pending request with `write` and hands the results to `queue`.
   void Fulfil(const std::function<bool(const std::string&)>& write, engine::MainThreadQueue& queue);
+  // The same with the game's writer (SaveViewPng); a file that cannot be written is reported to `logError`.
+  void Fulfil(SDL_Renderer* renderer, const Viewport& view, engine::MainThreadQueue& queue,
+              const std::function<void(const std::string&)>& logError);
 
  private:
   mutable std::mutex mutex;

@@ -66,13 +66,13 @@ std::vector<MissBook::Entry> Read(const engine::PlayerPrefs& prefs, const char* 
 void MissBook::Missed(engine::PlayerPrefs& prefs, int quizType, const std::string& question,
                       const std::string& answer) {
   if (question.empty()) return;
-  prefs.Queue(CREATE_SQL, {});
+  if (!prefs.HasTable("misses")) prefs.Queue(CREATE_SQL, {});
   prefs.Queue(MISSED_SQL, {QuestionBank::Name(), std::int64_t{quizType}, question, answer, Now()});
 }
 
 void MissBook::AnsweredRight(engine::PlayerPrefs& prefs, int quizType, const std::string& question) {
   if (question.empty()) return;
-  prefs.Queue(CREATE_SQL, {});
+  if (!prefs.HasTable("misses")) prefs.Queue(CREATE_SQL, {});
   prefs.Queue(RIGHT_SQL, {QuestionBank::Name(), std::int64_t{quizType}, question, Now()});
 }
 

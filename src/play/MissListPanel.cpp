@@ -97,9 +97,9 @@ void MissListPanel::ShowPage() {
     row->SetActive(at < shown.size());
     if (at >= shown.size()) continue;
     const Line& line = shown[at];
-    SetChildText(*row, "Question", line.question);
-    SetChildText(*row, "Answer", line.answer);
-    SetChildText(*row, "Note", line.note);
+    SetChildText(*row, "MissQuestion", line.question);
+    SetChildText(*row, "MissAnswer", line.answer);
+    SetChildText(*row, "MissNote", line.note);
   }
   const bool paged = PageCount() > 1;
   previousButton->SetActive(paged && page > 0);

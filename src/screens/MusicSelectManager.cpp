@@ -290,6 +290,17 @@ void MusicSelectManager::OnQuizTypeReturnButton() {
   ShowQuizTypePanel(false);
 }
 
+void MusicSelectManager::Update() {
+  auto& eng = Eng();
+  engine::Button* focused = eng.FocusedButton();
+  if (focused && &focused->GetObject() == quizTypeBackdrop.Get()) {
+    // On from where the focus came: back past the first question type, else forward to it.
+    eng.MoveFocus(lastFocused.Get() == firstQuizTypeButton.Get() ? -1 : 1);
+    focused = eng.FocusedButton();
+  }
+  lastFocused = focused ? focused->GetObject().GetHandle() : engine::Handle();
+}
+
 void MusicSelectManager::OnLocalQuizDecideButton() {
   ShowQuizTypePanel(false);
 }

@@ -27,6 +27,7 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   const char* TypeName() const override { return "MusicSelectManager"; }
   void Awake() override;
   void Start() override;
+  void Update() override;
 
   MUSIC_SELECT_STATUS GetMusicSelectStatus() const override { return musicSelectStatus; }
   void SetMusicSelectStatus(MUSIC_SELECT_STATUS status) { musicSelectStatus = status; }
@@ -87,6 +88,9 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   engine::Need<engine::Button> nextButton{this, "NextMusicButton"};
   engine::Need<engine::Button> infoCloseButton{this, "InfoCloseButton"};
   engine::Need<engine::Object> firstQuizTypeButton{this, "Element2NameButton"};
+  // Takes taps beside the question-type window; the keyboard passes over it, having nothing to show.
+  engine::Need<engine::Object> quizTypeBackdrop{this, "QuizTypeBackdrop"};
+  engine::Handle lastFocused;
 
  private:
   void MakeMusicList();

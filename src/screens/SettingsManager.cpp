@@ -97,10 +97,35 @@ void SettingsManager::OnTitle() {
 
 void SettingsManager::OnCreditButton() {
   creditPanel->SetActive(true);
+  HoldButtonsBehindCredits(true);
+  // The keyboard starts on the way out of the panel.
+  auto& eng = Eng();
+  for (int tries = 0; tries < 32 && eng.FocusedButton() != creditReturnButton.Get(); ++tries)
+    eng.MoveFocus(1);
 }
 
 void SettingsManager::OnCreditCloseButton() {
   creditPanel->SetActive(false);
+  HoldButtonsBehindCredits(false);
+}
+
+void SettingsManager::HoldButtonsBehindCredits(bool held) {
+  if (!held) {
+    for (engine::Handle& h : heldButtons)
+      if (engine::Object* o = h.Get())
+        if (auto* b = o->GetComponent<engine::Button>()) b->interactable = true;
+    heldButtons.clear();
+    return;
+  }
+  const engine::Object* panel = creditPanel.Get();
+  Eng().VisitDrawable([&](engine::Object& o) {
+    auto* b = o.GetComponent<engine::Button>();
+    if (!b || !b->interactable || o.Destroyed()) return;
+    for (const engine::Object* up = &o; up; up = up->Parent())
+      if (up == panel) return;
+    b->interactable = false;
+    heldButtons.push_back(o.GetHandle());
+  });
 }
 
 }  // namespace zolvani

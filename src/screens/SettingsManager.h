@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "audio/SoundManager.h"
 #include "core/Music.h"
 #include "engine/Object.h"
@@ -43,6 +45,7 @@ class SettingsManager : public AbstractManager {
   engine::Need<engine::Text> languageText{this, "LanguageText", "languageButtonLabel"};
   engine::Need<engine::Text> returnButtonText{this, "ReturnButtonText", "backText"};
   engine::Need<engine::Object> creditPanel{this, "CreditPanel"};
+  engine::Need<engine::Button> creditReturnButton{this, "ReturnButton"};
   engine::Maybe<SoundManager> soundManager{this, "SoundManager"};
   engine::Need<engine::Text> versionNo{this, "VersionNo"};
   engine::Need<engine::Text> settingLabel{this, "SettingLabel", "settingsLabel"};
@@ -60,6 +63,10 @@ class SettingsManager : public AbstractManager {
   void Localize();
   void InitSettings();
   void ToggleSound();
+  // While the credits are open the buttons behind them take neither taps nor the keyboard focus.
+  void HoldButtonsBehindCredits(bool held);
+
+  std::vector<engine::Handle> heldButtons;
 };
 
 }  // namespace zolvani

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/Properties.h"
 #include "engine/Registry.h"
 #include "social/AdBanner.h"
 #include "social/AdInterstitial.h"
@@ -11,12 +12,10 @@ namespace zolvani {
 namespace {
 
 std::unique_ptr<engine::Component> MakeInterstitial(const nlohmann::json& props) {
+  engine::Properties p(props);
+  p.OnlyKeys({"type", "closeTimeout"});
   auto ad = std::make_unique<AdInterstitial>();
-  if (auto it = props.find("closeTimeout"); it != props.end()) {
-    if (!it->is_number() || it->get<float>() <= 0)
-      throw std::runtime_error("\"closeTimeout\" must be a number of seconds above 0");
-    ad->closeTimeout = it->get<float>();
-  }
+  ad->closeTimeout = p.NumberAbove("closeTimeout", ad->closeTimeout, 0);
   return ad;
 }
 

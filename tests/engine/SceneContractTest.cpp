@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameHarness.h"
+#include "SceneFolder.h"
 #include "engine/Engine.h"
 #include "engine/SceneContract.h"
 #include "engine/Widgets.h"
@@ -56,9 +57,9 @@ json BoardScene() {
     { "name": "OptionB", "tag": "Option", "rect": { "size": [100, 100] }, "button": {} } ] })");
 }
 
-class SceneContractTest : public ::testing::Test {
+class SceneContractTest : public ::testing::Test, public zolvani::testing::SceneFolder {
  protected:
-  SceneContractTest() : game(Options(root)) {
+  SceneContractTest() {
     auto& reg = game.Engine().GetRegistry();
     reg.RegisterComponent<Board>("Board");
     reg.RegisterComponent<Piece>("Piece");
@@ -66,21 +67,8 @@ class SceneContractTest : public ::testing::Test {
     Write("scenes/Board", BoardScene());
     Write("scenes/Empty", json::parse(R"({ "name": "Empty", "objects": [] })"));
   }
-  static GameHarness::Options Options(const TempDir& dir) {
-    GameHarness::Options o;
-    o.registerGame = false;
-    o.extraRoots = {dir.Path()};
-    return o;
-  }
-  void Write(const std::string& path, const json& j) {
-    auto file = std::filesystem::path(root.Path()) / (path + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << j.dump(2);
-  }
   Board& BoardOf() { return *game.Find("Manager")->GetComponent<Board>(); }
 
-  TempDir root;
-  GameHarness game;
   std::string language = "en";
 };
 
@@ -237,7 +225,7 @@ TEST_F(SceneContractTest, ComponentsAddedByCodeAreResolvedToo) {
 TEST_F(SceneContractTest, BadEntryLabelsFailWithAClearMessage) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({ "value": "x", "entry": "retryText" })", "takes a \"value\" or an \"entry\", not both"},
-      {R"({ "entry": 3 })", "\"entry\" must be text"},
+      {R"({ "entry": 3 })", "\"entry\" must be a text"},
   };
   for (auto& [text, message] : cases) {
     SCOPED_TRACE(text);

@@ -126,6 +126,18 @@ TEST_F(TweenTest, PrimitivesFollowTheDefaultOutQuadEase) {
   }
 }
 
+TEST_F(TweenTest, AnElasticScaleOvershootsItsEndAndSettlesOnIt) {
+  a->SetLocalScale({0.9f, 0.9f, 0.9f});
+  tweens.Scale(*a, {1, 1, 1}, 0.5f)->SetEase(Ease::OUT_ELASTIC);
+  float peak = 0;
+  for (int i = 0; i < 32; ++i) {
+    Run(1.0f / 64);
+    peak = std::max(peak, a->LocalScale().x);
+  }
+  EXPECT_GT(peak, 1.02f) << "the bounce of a right answer goes past full size";
+  EXPECT_EQ(a->LocalScale().x, 1.0f);
+}
+
 TEST_F(TweenTest, LocalMoveByIsRelativeAndMoveXLeavesTheOtherAxesAlone) {
   a->SetLocalPosition({1, 2, 0});
   tweens.LocalMoveBy(*a, {0, 70, 0}, 1)->SetEase(Ease::LINEAR);

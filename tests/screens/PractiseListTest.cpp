@@ -6,6 +6,7 @@
 
 #include "GameHarness.h"
 #include "LabelFit.h"
+#include "ScreenCheck.h"
 #include "core/PrefsKeys.h"
 #include "core/SettingsData.h"
 #include "play/MissBook.h"
@@ -75,9 +76,10 @@ TEST_F(PractiseList, TheRecordListsTheMostMissedAndPractiseTheseAsksExactlyThose
   ASSERT_TRUE(h.IsShown("MissListPanel"));
   EXPECT_EQ(h.Label("MissListTitle"), LocalizeManager::GetText("practiseLabel"));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(RowLabel(h, i + 1, "Question"), words[static_cast<size_t>(i)].sentence) << "most missed first";
-    EXPECT_EQ(RowLabel(h, i + 1, "Answer"), words[static_cast<size_t>(i)].answer);
-    EXPECT_EQ(RowLabel(h, i + 1, "Note"),
+    EXPECT_EQ(RowLabel(h, i + 1, "MissQuestion"), words[static_cast<size_t>(i)].sentence)
+        << "most missed first";
+    EXPECT_EQ(RowLabel(h, i + 1, "MissAnswer"), words[static_cast<size_t>(i)].answer);
+    EXPECT_EQ(RowLabel(h, i + 1, "MissNote"),
               LocalizeManager::GetText("practiseTimesText") + std::to_string(3 - i));
   }
   EXPECT_FALSE(h.IsShown("MissRow4"));
@@ -156,6 +158,39 @@ TEST(PractiseListEmpty, NothingToPractiseSaysSoAndOpensNothing) {
   EXPECT_FALSE(fresh.IsShown("MissListPanel"));
   EXPECT_EQ(fresh.SceneName(), "Record");
 }
+
+// The record screen with its words to practise, in both languages: the longest names of the bank
+// (formula names) among them.
+class PractiseListScreens : public ScreensInLanguage {};
+
+TEST_P(PractiseListScreens, TheRecordAndItsListFitTheirBoxes) {
+  MissBook::TakePractiseFirst();
+  GameHarness::Options options;
+  options.language = GetParam();
+  GameHarness h(options);
+  SettingsData::Entity().isJapanese = std::string(GetParam()) == "ja";
+  // Ten of the longest questions and answers, of every type.
+  for (int type = 1; type <= 4; ++type) {
+    QuizMakerChemicalQuiz bank(type);
+    auto list = bank.List();
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+      return a.sentence.size() + a.answer.size() > b.sentence.size() + b.answer.size();
+    });
+    for (size_t i = 0; i < 3 && i < list.size(); ++i)
+      for (int n = 0; n <= type; ++n) MissBook::Missed(h.Prefs(), type, list[i].sentence, list[i].answer);
+  }
+  ASSERT_TRUE(h.Prefs().Save());
+  ASSERT_TRUE(h.LoadScene("Record"));
+  h.StepSeconds(0.5f);
+  ShootAndCheck(h, std::string("record_practise_") + GetParam() + "_screen");
+  ASSERT_TRUE(h.Tap("PractiseListButton"));
+  EXPECT_EQ(h.Label("MissListPageText"), "1 / 2");
+  ShootAndCheck(h, std::string("record_practise_") + GetParam() + "_list");
+  ASSERT_TRUE(h.Tap("MissListNextButton"));
+  ShootAndCheck(h, std::string("record_practise_") + GetParam() + "_list2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PractiseListScreens, ::testing::Values("ja", "en"));
 
 }  // namespace
 }  // namespace zolvani::testing

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Properties.h"
 
 namespace engine {
 
@@ -19,21 +20,16 @@ std::unique_ptr<AudioSource> AudioSource::FromJson(const nlohmann::json& json, s
   auto source = std::make_unique<AudioSource>();
   bool stream = false;
   std::string clipPath;
-  for (auto& [key, value] : json.items()) {
-    if (key == "clip" && value.is_string()) {
-      clipPath = value.get<std::string>();
-    } else if ((key == "loop" || key == "stream") && value.is_boolean()) {
-      (key == "loop" ? source->loop : stream) = value.get<bool>();
-    } else if (key == "volume" && value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 1) {
-      source->volume = value.get<float>();
-    } else if (key == "clip" || key == "loop" || key == "stream" || key == "volume") {
-      error = "\"audio\": \"" + key +
-              "\" has a bad value (clip: a path, loop and stream: true or false, volume: 0 to 1)";
-      return nullptr;
-    } else {
-      error = "\"audio\": unknown key \"" + key + "\"";
-      return nullptr;
-    }
+  try {
+    Properties p(json, "audio");
+    p.OnlyKeys({"clip", "loop", "stream", "volume"});
+    clipPath = p.Text("clip");
+    source->loop = p.Flag("loop", false);
+    stream = p.Flag("stream", false);
+    source->volume = p.NumberIn("volume", 1, 0, 1);
+  } catch (const PropertyError& e) {
+    error = std::string("\"audio\": ") + e.what();
+    return nullptr;
   }
   if (!clipPath.empty()) {
     std::string path = clipPath;

@@ -1,4 +1,4 @@
-#include "engine/Services.h"
+#include "engine/Device.h"
 
 #include <filesystem>
 #include <iostream>
@@ -21,20 +21,6 @@ void Device::LogError(const std::string& message) {
 
 void Device::Log(const std::string& message) {
   std::cerr << "zolvani: " << message << std::endl;
-}
-
-void MainThreadQueue::Post(std::function<void()> task) {
-  std::lock_guard<std::mutex> lock(mutex);
-  tasks.push_back(std::move(task));
-}
-
-void MainThreadQueue::RunPending() {
-  std::vector<std::function<void()>> now;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    now.swap(tasks);
-  }
-  for (auto& t : now) t();
 }
 
 }  // namespace engine

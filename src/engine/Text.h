@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class Align { LEFT, CENTER, RIGHT };
+enum class VAlign { TOP, MIDDLE, BOTTOM };
+
+class Text : public Component {
+ public:
+  const char* TypeName() const override { return "Text"; }
+  std::string text;
+  float fontSize = 32;
+  Color color{0, 0, 0, 255};
+  Align align = Align::CENTER;
+  VAlign valign = VAlign::MIDDLE;
+  bool wrap = true;          // wrap at the rect's width
+  bool shrinkToFit = false;  // shrink the font until the text fits the rect
+  bool bold = false;
+  std::string font;           // "" is the game's proportional face; "mono" the monospaced one
+  Color outline{0, 0, 0, 0};  // alpha 0: no outline
+  float outlineWidth = 0;
+  // The catalogue entry stem that fills this label ("retryText"); Engine::RefreshTexts fills it again
+  // after a language change. "" when code or the scene file sets the text.
+  std::string entry;
+};
+
+}  // namespace engine

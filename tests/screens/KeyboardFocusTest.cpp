@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ScreensFixture.h"
+#include "core/PrefsKeys.h"
+
+namespace {
+
+using zolvani::testing::Screens;
+
+// Walks the keyboard focus once round with Tab and returns the names of the buttons it lands on, in
+// order, each with a note when a player could not see or tap it there (covered by another button or a
+// panel, or outside the screen).
+std::vector<std::string> FocusRound(Screens& s, std::vector<std::string>& hidden) {
+  std::vector<std::string> round;
+  std::set<const engine::Button*> seen;
+  for (int i = 0; i < 64; ++i) {
+    s.H().Key("Tab");
+    engine::Button* f = s.Eng().FocusedButton();
+    if (!f || !seen.insert(f).second) break;
+    const engine::Object& o = f->GetObject();
+    round.push_back(o.Name());
+    engine::Rect r = o.ScreenRect();
+    engine::Button* top = s.Eng().ButtonAt({r.cx, r.cy});
+    if (top != f) hidden.push_back(o.Name() + " (under " + (top ? top->GetObject().Name() : "nothing") + ")");
+  }
+  return round;
+}
+
+struct FocusCase {
+  const char* moment;
+  const char* scene;
+  std::function<void(Screens&)> prepare;
+  const char* firstFocus;  // where the first Tab should land
+};
+
+// Every button the keyboard reaches is one a player sees and could tap, and the first Tab lands on the
+// screen's main button.
+TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
+  const FocusCase cases[] = {
+      {"title", "Title", [](Screens&) {}, "RhythmButton"},
+      {"music select", "MusicSelect", [](Screens&) {}, "PreviousMusicButton"},
+      {"question types", "MusicSelect",
+       [](Screens& s) {
+         s.H().Key("Return");
+         s.H().StepSeconds(1);
+       },
+       "Formula2NameButton"},
+      {"settings", "Settings", [](Screens&) {}, "VibrationButton"},
+      {"credits", "Settings",
+       [](Screens& s) {
+         s.H().Click("CreditButton");
+         s.H().StepSeconds(1);
+       },
+       "ReturnButton"},
+      {"credits closed", "Settings",
+       [](Screens& s) {
+         s.H().Click("CreditButton");
+         s.H().StepSeconds(1);
+         s.H().Key("Escape");
+         s.H().StepSeconds(1);
+       },
+       "VibrationButton"},
+      {"practice types", "ModeAScene", [](Screens&) {}, nullptr},
+      {"practice", "ModeAScene",
+       [](Screens& s) {
+         s.H().Key("1");
+         s.H().StepSeconds(1);
+       },
+       nullptr},
+      {"tutorial", "Tutorial", [](Screens&) {}, "PauseButton"},
+      // The day buttons and the way back come before the thirty-one bars of the chart.
+      {"record", "Record", [](Screens&) {}, "PreviousDayButton"},
+  };
+  for (const FocusCase& c : cases) {
+    SCOPED_TRACE(c.moment);
+    Screens s;
+    s.H().Prefs().SetInt(zolvani::PrefsKeys::MusicUnlock(0), 1);
+    ASSERT_TRUE(s.Open(c.scene)) << s.Eng().LastError();
+    s.H().StepSeconds(0.5f);
+    c.prepare(s);
+    std::vector<std::string> hidden;
+    std::vector<std::string> round = FocusRound(s, hidden);
+    ASSERT_FALSE(round.empty());
+    std::string all;
+    for (auto& n : round) all += n + " ";
+    EXPECT_EQ(hidden, std::vector<std::string>{}) << all;
+    if (c.firstFocus) {
+      EXPECT_EQ(round.front(), c.firstFocus) << all;
+    }
+    if (std::string(c.scene) == "Record") {
+      auto title = std::find(round.begin(), round.end(), "TitleButton");
+      auto bar = std::find(round.begin(), round.end(), "DailyChartBar0");
+      EXPECT_LT(title - round.begin(), bar - round.begin()) << all;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The tap-beside area round the question-type window is no stop for the keyboard, either way round.
+TEST(KeyboardFocus, QuestionTypesSkipTheBackdropBothWays) {
+  Screens s;
+  s.H().Prefs().SetInt(zolvani::PrefsKeys::MusicUnlock(0), 1);
+  ASSERT_TRUE(s.Open("MusicSelect")) << s.Eng().LastError();
+  s.H().StepSeconds(0.5f);
+  s.H().Key("Return");
+  s.H().StepSeconds(1);
+  auto focused = [&] {
+    engine::Button* b = s.Eng().FocusedButton();
+    return b ? b->GetObject().Name() : std::string("nothing");
+  };
+  ASSERT_EQ(focused(), "Element2NameButton");
+  s.H().Key("Tab", true);
+  EXPECT_EQ(focused(), "ReturnButtonPanelReturnButton");
+  s.H().Key("Tab");
+  EXPECT_EQ(focused(), "Element2NameButton");
+  s.H().Key("Up");
+  EXPECT_EQ(focused(), "ReturnButtonPanelReturnButton");
+}
+
+}  // namespace
