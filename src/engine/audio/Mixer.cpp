@@ -216,8 +216,8 @@ void Mixer::Render(float* out, int frames) {
     }
   }
   for (int f = 0; f < frames; ++f) {
-    float& left = out[2 * f];
-    float& right = out[2 * f + 1];
+    float& left = out[2 * static_cast<ptrdiff_t>(f)];
+    float& right = out[2 * static_cast<ptrdiff_t>(f) + 1];
     const float peak = std::max(std::fabs(left), std::fabs(right));
     const float wanted = peak > 1.0f ? 1.0f / peak : 1.0f;
     if (wanted <= limiterGain) {
