@@ -40,6 +40,15 @@ void Show(const engine::Need<T>& need, bool shown) {
   if (engine::Object* o = ObjectOf(need.Get())) o->SetActive(shown);
 }
 
+// Whether the stage's own buttons (the answers, pause) take focus and presses; off while a panel
+// covers them, so keys and taps reach only the panel.
+void SetInteractable(engine::Object* o, bool on) {
+  if (auto* b = o ? o->GetComponent<engine::Button>() : nullptr) {
+    b->interactable = on;
+    if (!on) b->focused = false;
+  }
+}
+
 void SetText(const engine::Need<engine::Text>& label, const std::string& text) {
   if (label) label->text = text;
 }
@@ -170,6 +179,7 @@ void GameManager::EndPlayIfAllResolved() {
   if (gameStatus != GAME_STATUS::PLAY || lane.ResolvedCount() != finishZoneNum) return;
   gameStatus = GAME_STATUS::RESULT;
   Show(pauseButton, false);
+  SetStageButtonsInteractable(false);
   UpdateAnswerCountsOnEnd();
   Eng().Delay(
       RESULT_DELAY, [this] { ResultAction(); }, &GetObject());
@@ -240,6 +250,7 @@ void GameManager::OnPauseButton() {
   Show(pauseButton, false);
   if (soundManager) soundManager->PauseMusic();
   lane.Pause();
+  SetStageButtonsInteractable(false);
   Show(pausePanel, true);
 }
 
@@ -251,6 +262,12 @@ void GameManager::OnReturnButtonOnPausePanel() {
   Show(pauseButton, true);
   lane.Play();
   Show(pausePanel, false);
+  SetStageButtonsInteractable(true);
+}
+
+void GameManager::SetStageButtonsInteractable(bool on) {
+  for (engine::Object* option : options.All()) SetInteractable(option, on);
+  SetInteractable(pauseButton.Get(), on);
 }
 
 void GameManager::OnQuitButton(engine::Object* go) {
