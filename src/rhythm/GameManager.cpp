@@ -63,6 +63,8 @@ constexpr float RESULT_CHARGE_SECONDS = 1.5f;
 constexpr float RESULT_JUDGE_AT = 8.0f;
 constexpr float MUSIC_FADE_SECONDS = 3.0f;
 constexpr float BEFORE_AD_SECONDS = 2.0f;
+// The countdown label grows to this scale; its 300 px box then spans 690 of the 720 px screen.
+constexpr float COUNTDOWN_GROW_TO = 2.3f;
 
 }  // namespace
 
@@ -222,7 +224,7 @@ void GameManager::InitAction() {
   sequence->AppendCallback([target] {
     if (target) target->SetLocalScale({1, 1, 1});
   });
-  sequence->Append(Tw().Scale(label, {5, 5, 5}, 0.7f));
+  sequence->Append(Tw().Scale(label, {COUNTDOWN_GROW_TO, COUNTDOWN_GROW_TO, COUNTDOWN_GROW_TO}, 0.7f));
   sequence->AppendCallback([target] {
     if (target) target->SetLocalScale({0, 0, 0});
   });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,23 @@ TEST(StagePanels, ResultPanelKeepsFocusAndPressesToItself) {
   s.Key("F");
   EXPECT_EQ(s.Gm().GetGameStatus(), Stage::Status::RESULT);
   EXPECT_TRUE(Inside(&s.H().Engine().FocusedButton()->GetObject(), "ResultPanel"));
+}
+
+// The countdown's numbers and its "Go!" grow as they show, and stay inside the screen's width at
+// every frame, their box drawn whole.
+TEST(StageCountdown, StaysInsideTheScreenWidthAtEveryFrame) {
+  Stage s("20");
+  ASSERT_TRUE(s.Load());
+  float widest = 0;
+  for (int frame = 0; frame < 6 * 60 && !s.Playing(); ++frame) {
+    s.Step();
+    const engine::Object* label = s.H().Find("CollapseInit");
+    const engine::Rect r = label->ScreenRect();
+    widest = std::max(widest, r.w);
+    EXPECT_GE(r.Left(), -engine::DESIGN_WIDTH / 2) << s.H().Label("CollapseInit") << " frame " << frame;
+    EXPECT_LE(r.Right(), engine::DESIGN_WIDTH / 2) << s.H().Label("CollapseInit") << " frame " << frame;
+  }
+  EXPECT_GT(widest, 300.0f) << "the countdown no longer grows";
 }
 
 }  // namespace
