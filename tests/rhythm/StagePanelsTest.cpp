@@ -87,6 +87,24 @@ TEST(StagePanels, ResultPanelKeepsFocusAndPressesToItself) {
   EXPECT_TRUE(Inside(&s.H().Engine().FocusedButton()->GetObject(), "ResultPanel"));
 }
 
+// The result's skip icon sits wholly inside the panel, clear of its border, while it is shown.
+TEST(StagePanels, ResultSkipIconSitsInsideThePanel) {
+  Stage s("2.0");
+  ASSERT_TRUE(s.Load());
+  s.StepUntilPlay();
+  s.StepToClock(2.0f);
+  s.Press(true);
+  s.StepSeconds(5.0f);
+  ASSERT_TRUE(s.H().IsShown("ResultSkipIcon"));
+  const engine::Rect panel = s.H().Find("ResultPanelWindow")->ScreenRect();
+  const engine::Rect icon = s.H().Find("ResultSkipIcon")->ScreenRect();
+  constexpr float BORDER = 12;
+  EXPECT_GE(icon.Left(), panel.Left() + BORDER);
+  EXPECT_LE(icon.Right(), panel.Right() - BORDER);
+  EXPECT_LE(icon.Top(), panel.Top() - BORDER);
+  EXPECT_GE(icon.Bottom(), panel.Bottom() + BORDER);
+}
+
 // The countdown's numbers and its "Go!" grow as they show, and stay inside the screen's width at
 // every frame, their box drawn whole.
 TEST(StageCountdown, StaysInsideTheScreenWidthAtEveryFrame) {
