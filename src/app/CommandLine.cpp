@@ -145,7 +145,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
     }
     auto v = valued.find(arg);
     if (v == valued.end()) {
-      if (arg.rfind("-", 0) == 0) return Bad("unknown option " + arg);
+      if (arg.rfind('-', 0) == 0) return Bad("unknown option " + arg);
       return Bad("unexpected argument \"" + arg + "\"");
     }
     if (!inlineValue) {

@@ -32,7 +32,8 @@ bool ReadBool(const json& j, const char* name) {
 }
 
 bool IsInt32(const json& v) {
-  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+  if (v.is_number_unsigned())
+    return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
   if (!v.is_number_integer()) return false;
   const int64_t i = v.get<int64_t>();
   return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
@@ -74,7 +75,8 @@ constexpr int LAST_PLAYABLE_MUSIC = 13;
 
 std::vector<int> ReadMusicOrder(const json& j) {
   const json& v = j.at("musicOrder");
-  if (!v.is_array() || v.empty()) Malformed("musicOrder", "must be a non-empty list of music numbers 0 to 13");
+  if (!v.is_array() || v.empty())
+    Malformed("musicOrder", "must be a non-empty list of music numbers 0 to 13");
   std::vector<int> order;
   std::set<int> seen;
   for (const json& e : v) {
@@ -160,6 +162,8 @@ SettingsData& SettingsData::Entity() {
   return *instance;
 }
 
-void SettingsData::ResetForTests() { Instance().reset(); }
+void SettingsData::ResetForTests() {
+  Instance().reset();
+}
 
 }  // namespace zolvani

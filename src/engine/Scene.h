@@ -38,7 +38,7 @@ class Scene {
  private:
   friend class Object;
   friend class Engine;
-  void Adopt(std::shared_ptr<Object> object);      // becomes a root
+  void Adopt(std::shared_ptr<Object> object);       // becomes a root
   std::shared_ptr<Object> Release(Object& object);  // removed from the roots
   // Lists the object under its name, for Find. Entries of objects gone, renamed or moved to another
   // scene are skipped when found and dropped then.

@@ -490,7 +490,7 @@ TweenPtr Tweens::Add(TweenPtr t) {
   return t;
 }
 
-TweenPtr Tweens::AddPrimitive(TweenPtr t, float duration, Ease ease) {
+TweenPtr Tweens::AddPrimitive(const TweenPtr& t, float duration, Ease ease) {
   t->duration = duration > 0 ? duration : 0;
   t->ease = ease;
   return Add(t);

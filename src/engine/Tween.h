@@ -151,7 +151,7 @@ class Tweens {
 
  private:
   TweenPtr Add(TweenPtr t);
-  TweenPtr AddPrimitive(TweenPtr t, float duration, Ease ease);
+  TweenPtr AddPrimitive(const TweenPtr& t, float duration, Ease ease);
   void Prune();
   std::vector<TweenPtr> all;
   bool autoPlay = true;

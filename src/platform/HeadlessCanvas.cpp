@@ -26,8 +26,8 @@ HeadlessCanvas::~HeadlessCanvas() = default;
 engine::Color HeadlessCanvas::Pixel(int x, int y) const {
   if (!surface || x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   SDL_LockSurface(surface.get());
-  Uint32 p =
-      reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x];
+  Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                             std::ptrdiff_t{y} * surface->pitch)[x];
   SDL_UnlockSurface(surface.get());
   Uint8 r, g, b, a;
   SDL_GetRGBA(p, surface->format, &r, &g, &b, &a);

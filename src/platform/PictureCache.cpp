@@ -211,8 +211,8 @@ bool PictureCache::Opaque(SDL_Surface* surface) {
   SDL_LockSurface(surface);
   bool opaque = true;
   for (int y = 0; y < surface->h && opaque; ++y) {
-    auto* row =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                std::ptrdiff_t{y} * surface->pitch);
     for (int x = 0; x < surface->w; ++x)
       if ((row[x] >> 24) != 0xFF) {
         opaque = false;
@@ -320,7 +320,8 @@ SDL_Texture* PictureCache::RoundedRect(int w, int h, int radius, Uint32 rgb) {
   SDL_LockSurface(surface.get());
   float r = static_cast<float>(radius);
   for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t{y} * surface->pitch);
     for (int x = 0; x < w; ++x) {
       // Distance from the corner circle's centre, for pixels in a corner square; coverage from it.
       float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;

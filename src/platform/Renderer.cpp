@@ -25,7 +25,7 @@ constexpr float PI = 3.14159265358979f;
 constexpr float BUTTON_MARGIN = 14;
 
 Uint8 Shade(Uint8 c, float k) {
-  return static_cast<Uint8>(std::clamp(std::lround(c * k), 0L, 255L));
+  return static_cast<Uint8>(std::clamp(std::lround(static_cast<float>(c) * k), 0L, 255L));
 }
 
 // Whole window pixels: the CPU renderer cuts a fractional rectangle short while a GPU blends it over

@@ -36,8 +36,9 @@ void BlendOver(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
   for (int sy = 0; sy < src->h; ++sy) {
     int dy = y + sy;
     if (dy < 0 || dy >= dst->h) continue;
-    auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
-    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+    auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                              std::ptrdiff_t{sy} * src->pitch);
+    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + std::ptrdiff_t{dy} * dst->pitch);
     for (int sx = 0; sx < src->w; ++sx) {
       int dx = x + sx;
       if (dx < 0 || dx >= dst->w) continue;

@@ -1,6 +1,7 @@
 #include "play/Lane.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
@@ -68,7 +69,7 @@ void Lane::Place(Point& point) const {
       const float since = time - point.missedAt;
       const float left =
           options.missFadeSeconds > 0 ? std::clamp(1 - since / options.missFadeSeconds, 0.0f, 1.0f) : 0.0f;
-      image->color.a = static_cast<unsigned char>(left * 255.0f + 0.5f);
+      image->color.a = static_cast<unsigned char>(std::lround(left * 255.0f));
     }
   }
 }

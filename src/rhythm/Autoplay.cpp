@@ -148,7 +148,7 @@ std::string Autoplay::RightAnswerShown() const {
   const std::string shown = LabelText(eng.Find("Question"));
   if (!bank || shown.empty()) return "";
   for (engine::Object* option : eng.FindWithTag("Option")) {
-    const std::string answer = LabelText(option->FindChild("Text"));
+    std::string answer = LabelText(option->FindChild("Text"));
     for (const auto& entry : bank->List())
       if (entry.sentence == shown && entry.answer == answer) return answer;
   }

@@ -127,7 +127,7 @@ void MusicSelectManager::OpenInfoPanel() {
   infoCloseButton->interactable = true;
   auto& tweens = Eng().GetTweens();
   auto sequence = tweens.Sequence();
-  sequence->AppendCallback([this] {
+  sequence->AppendCallback([] {
     if (engine::Object* sm = Eng().Find(SoundManager::OBJECT_NAME))
       if (auto* sound = sm->GetComponent<SoundManager>()) sound->NewMusicJingle();
   });

@@ -35,7 +35,8 @@ std::string ReadText(const std::string& path) {
 
 std::vector<double> ChartTimes(int piece) {
   std::vector<double> times;
-  for (const auto& z : Music::ParseChart(ReadText(kAssets + "JustPoint/Music_" + std::to_string(piece) + ".txt")))
+  for (const auto& z :
+       Music::ParseChart(ReadText(kAssets + "JustPoint/Music_" + std::to_string(piece) + ".txt")))
     times.push_back(z.just);
   return times;
 }
@@ -81,7 +82,8 @@ TEST(Chart, SpacingLeavesTimeToReadAndWidensForEasierPieces) {
     const int difficulty = Difficulty(piece);
     ASSERT_TRUE(minGap.count(difficulty)) << "difficulty " << difficulty;
     for (size_t i = 1; i < times.size(); ++i)
-      EXPECT_GE(times[i] - times[i - 1], minGap.at(difficulty) - 1e-3) << "between targets " << i - 1 << " and " << i;
+      EXPECT_GE(times[i] - times[i - 1], minGap.at(difficulty) - 1e-3)
+          << "between targets " << i - 1 << " and " << i;
   }
 }
 
@@ -100,8 +102,8 @@ TEST(Chart, TargetsAndDensityRiseWithDifficultyWhichRisesAlongTheUnlockOrder) {
   };
   for (auto it = std::next(counts.begin()); it != counts.end(); ++it) {
     EXPECT_GT(mean(it->second), mean(std::prev(it)->second)) << "targets at difficulty " << it->first;
-    EXPECT_GT(mean(perMinute[it->first]), mean(perMinute[std::prev(it)->first])) << "density at difficulty "
-                                                                                 << it->first;
+    EXPECT_GT(mean(perMinute[it->first]), mean(perMinute[std::prev(it)->first]))
+        << "density at difficulty " << it->first;
   }
   for (size_t i = 1; i < kMusicOrder.size(); ++i)
     EXPECT_GE(Difficulty(kMusicOrder[i]), Difficulty(kMusicOrder[i - 1]))

@@ -94,14 +94,16 @@ bool MidiFile::Load(const std::string& path, std::string& error) {
           const int key = r.Byte();
           const int velocity = (kind == 0xC0 || kind == 0xD0) ? 0 : r.Byte();
           if (kind == 0x90 && velocity > 0) events.push_back({tick, 2, 2, 0, channel, key});
-          if (kind == 0x80 || (kind == 0x90 && velocity == 0)) events.push_back({tick, 1, 1, 0, channel, key});
+          if (kind == 0x80 || (kind == 0x90 && velocity == 0))
+            events.push_back({tick, 1, 1, 0, channel, key});
         }
       }
       r.pos = trackEnd;
     }
     const double ticksPerBeat = division;
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return std::tie(a.tick, a.order) < std::tie(b.tick, b.order); });
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+      return std::tie(a.tick, a.order) < std::tie(b.tick, b.order);
+    });
     double now = 0;
     double tempo = 500000;  // microseconds per beat until the first tempo event
     uint32_t lastTick = 0;

@@ -40,7 +40,8 @@ bool Decode(const std::string& path, Decoded& out) {
         const float x = pcm[c][i];
         out.peak = std::max(out.peak, std::abs(x));
         sumSquares += static_cast<double>(x) * x;
-        if (out.firstSound < 0 && std::abs(x) > 0.01f) out.firstSound = static_cast<double>(frames + i) / out.rate;
+        if (out.firstSound < 0 && std::abs(x) > 0.01f)
+          out.firstSound = static_cast<double>(frames + i) / out.rate;
       }
     }
     frames += n;

@@ -1,5 +1,3 @@
-#include "core/PrefsKeys.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/PrefsKeys.h"
 
 namespace zolvani {
 namespace {
@@ -64,7 +64,7 @@ TEST(PrefsKeys, FormedKeys) {
       {PrefsKeys::MusicUnlockPerform(10), "Music_10_isUnLock_perform"},
       {PrefsKeys::Total(1), "1_total"},
       {PrefsKeys::Total(4), "4_total"},
-      {PrefsKeys::Daily(2, Day(2027, 1, 5)), "2_20270105"},   // January, single-digit day
+      {PrefsKeys::Daily(2, Day(2027, 1, 5)), "2_20270105"},  // January, single-digit day
       {PrefsKeys::Daily(1, Day(2026, 12, 31)), "1_20261231"},
       {PrefsKeys::Daily(3, Day(2028, 2, 29)), "3_20280229"},
       {PrefsKeys::Daily(4, Day(2030, 10, 1)), "4_20301001"},

@@ -1,5 +1,3 @@
-#include "core/SettingsData.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 
 #include "GameHarness.h"
 #include "core/FatalError.h"
+#include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "platform/HeadlessDevice.h"
 
@@ -24,7 +23,9 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-json ShippedSettings() { return json::parse(ReadFile(std::string(ZOLVANI_ASSETS_DIR) + "/MyScriptable/SettingsData.json")); }
+json ShippedSettings() {
+  return json::parse(ReadFile(std::string(ZOLVANI_ASSETS_DIR) + "/MyScriptable/SettingsData.json"));
+}
 
 // A bare engine whose only asset folder holds the given settings text (or none at all).
 class SettingsWorld {
@@ -62,7 +63,8 @@ TEST(SettingsData, LanguageAtFirstAccessFollowsSystemUnlessForcedEnglish) {
     j["forceEnglish"] = c.forceEnglish;
     const std::string text = j.dump();
     SettingsWorld world(&text, c.system);
-    EXPECT_EQ(SettingsData::Entity().isJapanese, c.japanese) << c.system << " forceEnglish=" << c.forceEnglish;
+    EXPECT_EQ(SettingsData::Entity().isJapanese, c.japanese)
+        << c.system << " forceEnglish=" << c.forceEnglish;
   }
 }
 
@@ -72,7 +74,8 @@ TEST(SettingsData, ShippedResourceGivesAPlayableFirstStart) {
   EXPECT_EQ(s.musicOrder, (std::vector<int>{0, 9, 1, 7, 5, 2, 6, 3, 8, 11, 13, 10, 12, 4}));
   EXPECT_EQ(SettingsData::INIT_UNLOCK_MUSIC_NUM, 1);
   // Music select opens on the selected piece, so it must be unlocked from the first start.
-  const auto unlocked = std::vector<int>(s.musicOrder.begin(), s.musicOrder.begin() + SettingsData::INIT_UNLOCK_MUSIC_NUM);
+  const auto unlocked =
+      std::vector<int>(s.musicOrder.begin(), s.musicOrder.begin() + SettingsData::INIT_UNLOCK_MUSIC_NUM);
   EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), s.selectedMusicNo), unlocked.end());
   EXPECT_GE(s.selectedQuizType, 1);
   EXPECT_LE(s.selectedQuizType, 4);

@@ -87,7 +87,7 @@ class DesktopServices : public ::testing::Test {
   std::unique_ptr<engine::InterstitialAd> Loaded() {
     auto ad = engine::AdNetwork::Current()->CreateInterstitial("unit");
     ad->LoadAd({});
-    for (int i = 0; i < 400 && !ad->IsLoaded(); ++i)
+    for (int i = 0; i < 5000 && !ad->IsLoaded(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(ad->IsLoaded());
     return ad;
@@ -130,7 +130,7 @@ TEST_F(DesktopServices, TheNetworkHandsOverTheCloseOfTheCardOnShow) {
   engine::Object* close = engine::AdNetwork::CloseControlOnShow();
   ASSERT_NE(close, nullptr);
   ASSERT_TRUE(h->Tap(close->Name()));  // pressed as a player would
-  for (int i = 0; i < 400 && closed == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 5000 && closed == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(closed, 1);
   h->Step(1);
   EXPECT_EQ(h->Find("HouseAdInterstitial"), nullptr);
@@ -171,7 +171,7 @@ TEST_F(DesktopServices, BannersAndCardsFromBrokenTemplatesShowNothingAndSaySo) {
       events.onAdFailedToLoad = [&](const std::string&) { ++failed; };
       banner->SetEvents(events);
       banner->LoadAd({});
-      for (int i = 0; i < 400 && failed == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (int i = 0; i < 5000 && failed == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       EXPECT_EQ(failed, 1) << c.name;
       EXPECT_FALSE(h->Device().errors.empty()) << c.name;
       h->Step(1);

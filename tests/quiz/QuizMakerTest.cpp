@@ -1,5 +1,3 @@
-#include "quiz/QuizMakerChemicalQuiz.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "GameHarness.h"
 #include "core/SettingsData.h"
+#include "quiz/QuizMakerChemicalQuiz.h"
 
 namespace zolvani {
 namespace {
@@ -80,15 +79,12 @@ TEST(QuizMakerLoading, LineRules) {
       "01,Boron,ホウ素,B\n"             // field 0 must match exactly
       " 1,Carbon,炭素,C\n"
       "1 ,Nitrogen,窒素,N\n"
-      "1,,空,\n"                        // empty fields count as fields
+      "1,,空,\n"  // empty fields count as fields
       "\n"
-      "1,Hydrogen,水素,H\n"             // duplicates stay
-      "1, Oxygen ,酸素,O");             // not trimmed; no final line feed
-  EXPECT_EQ(Pairs(QuizMakerChemicalQuiz(1)), (Entries{{"Hydrogen", "H"},
-                                                      {"Helium", "He"},
-                                                      {"", ""},
-                                                      {"Hydrogen", "H"},
-                                                      {" Oxygen ", "O"}}));
+      "1,Hydrogen,水素,H\n"  // duplicates stay
+      "1, Oxygen ,酸素,O");  // not trimmed; no final line feed
+  EXPECT_EQ(Pairs(QuizMakerChemicalQuiz(1)),
+            (Entries{{"Hydrogen", "H"}, {"Helium", "He"}, {"", ""}, {"Hydrogen", "H"}, {" Oxygen ", "O"}}));
 }
 
 TEST(QuizMakerLoading, LanguageIsFixedWhenTheGeneratorIsBuilt) {
@@ -103,12 +99,18 @@ TEST(QuizMakerLoading, LanguageIsFixedWhenTheGeneratorIsBuilt) {
 
 TEST(QuizMakerTitle, NamesWhatTheQuestionShows) {
   BankWorld world(HYDROGEN_BANK, "en");
-  const std::pair<int, std::string> english[] = {
-      {1, "Element symbol"}, {2, "Chemical formula"}, {3, "Element name"}, {4, "Chemical formula name"}, {0, ""}, {5, ""}};
+  const std::pair<int, std::string> english[] = {{1, "Element symbol"},
+                                                 {2, "Chemical formula"},
+                                                 {3, "Element name"},
+                                                 {4, "Chemical formula name"},
+                                                 {0, ""},
+                                                 {5, ""}};
   for (auto& [category, title] : english) EXPECT_EQ(QuizMakerChemicalQuiz(category).title, title) << category;
   SettingsData::Entity().isJapanese = true;
-  const std::pair<int, std::string> japanese[] = {{1, "元素記号"}, {2, "化学式"}, {3, "元素名"}, {4, "化学式名"}, {7, ""}};
-  for (auto& [category, title] : japanese) EXPECT_EQ(QuizMakerChemicalQuiz(category).title, title) << category;
+  const std::pair<int, std::string> japanese[] = {
+      {1, "元素記号"}, {2, "化学式"}, {3, "元素名"}, {4, "化学式名"}, {7, ""}};
+  for (auto& [category, title] : japanese)
+    EXPECT_EQ(QuizMakerChemicalQuiz(category).title, title) << category;
 }
 
 TEST(QuizMakerQuiz, OptionsAreDistinctAndHoldTheAnswerOnce) {
@@ -124,7 +126,8 @@ TEST(QuizMakerQuiz, OptionsAreDistinctAndHoldTheAnswerOnce) {
         ASSERT_EQ(q.options.size(), 2u);
         EXPECT_EQ(std::count(q.options.begin(), q.options.end(), q.answer), 1);
         EXPECT_NE(q.options[0], q.options[1]);
-        for (auto& o : q.options) EXPECT_TRUE(answers.count(o)) << o << " is not an answer of category " << category;
+        for (auto& o : q.options)
+          EXPECT_TRUE(answers.count(o)) << o << " is not an answer of category " << category;
         EXPECT_TRUE(q.title.empty());
         EXPECT_FALSE(q.image);
       }

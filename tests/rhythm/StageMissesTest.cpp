@@ -30,7 +30,8 @@ std::vector<Shown> ShownRows(GameHarness& h) {
   std::vector<Shown> rows;
   for (int i = 1; i <= 5; ++i)
     if (h.IsShown("MissRow" + std::to_string(i)))
-      rows.push_back({RowLabel(h, i, "MissQuestion"), RowLabel(h, i, "MissAnswer"), RowLabel(h, i, "MissNote")});
+      rows.push_back(
+          {RowLabel(h, i, "MissQuestion"), RowLabel(h, i, "MissAnswer"), RowLabel(h, i, "MissNote")});
   return rows;
 }
 

@@ -76,7 +76,8 @@ TEST_F(PractiseList, TheRecordListsTheMostMissedAndPractiseTheseAsksExactlyThose
   ASSERT_TRUE(h.IsShown("MissListPanel"));
   EXPECT_EQ(h.Label("MissListTitle"), LocalizeManager::GetText("practiseLabel"));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(RowLabel(h, i + 1, "MissQuestion"), words[static_cast<size_t>(i)].sentence) << "most missed first";
+    EXPECT_EQ(RowLabel(h, i + 1, "MissQuestion"), words[static_cast<size_t>(i)].sentence)
+        << "most missed first";
     EXPECT_EQ(RowLabel(h, i + 1, "MissAnswer"), words[static_cast<size_t>(i)].answer);
     EXPECT_EQ(RowLabel(h, i + 1, "MissNote"),
               LocalizeManager::GetText("practiseTimesText") + std::to_string(3 - i));

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,6 +7,8 @@
 #include "ScreensFixture.h"
 #include "core/PrefsKeys.h"
 #include "core/SettingsData.h"
+#include "platform/SdlInput.h"
+#include "platform/Viewport.h"
 #include "quiz/QuestionBank.h"
 #include "screens/TitleManager.h"
 #include "text/LocalizeManager.h"
@@ -211,6 +214,29 @@ TEST(TitleBank, NamesAClassBankInUseAndNothingOtherwise) {
               LocalizeManager::GetEntry(japanese ? "classBankText_jp" : "classBankText_en") + "week 12.txt");
   }
   zolvani::QuestionBank::UseShipped();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TitlePad, TheDPadAndAPressTheTitlesButtons) {
+  Screens s(English());
+  ASSERT_TRUE(s.Open("Title"));
+  platform::SdlInput input;
+  const platform::Viewport view = platform::Viewport::Fit(720, 1280);
+  auto press = [&](Uint8 button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = button;
+    std::vector<engine::InputEvent> out;
+    input.Translate(e, view, out);
+    for (auto& ev : out) s.Eng().PushInput(ev);
+    s.H().Step(1, Screens::DT);
+  };
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the focus comes to the first button, the rhythm game's
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(s.StepUntilScene("Loading", 2)) << "A pressed the focused button";
 }
 
 }  // namespace

@@ -67,9 +67,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool stream,
     } else {
       std::vector<float> pcm;
       pcm.reserve(static_cast<size_t>(reader->Frames()) * 2);
-      std::vector<float> chunk(4096 * 2);
+      std::vector<float> chunk(size_t{4096} * 2);
       for (int got; (got = reader->Read(chunk.data(), 4096)) > 0;)
-        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + 2 * got);
+        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + 2 * std::ptrdiff_t{got});
       if (reader->Rate() != RATE) {
         if (notice)
           *notice = "\"" + path + "\" is at " + std::to_string(reader->Rate()) + " Hz; resampled to " +

@@ -43,7 +43,7 @@ Mixer::Mixer() {
   statusLocal.reserve(MAX_VOICES);
   ended.reserve(256);
   endedLocal.reserve(256);
-  streamBuffer.resize(STREAM_CHUNK * 2);
+  streamBuffer.resize(size_t{STREAM_CHUNK} * 2);
 }
 
 Mixer::~Mixer() = default;
@@ -172,7 +172,7 @@ void Mixer::Collect() {
 void Mixer::Advance(double seconds) {
   if (!(seconds > 0)) return;
   auto frames = static_cast<int64_t>(std::llround(seconds * RATE));
-  scratch.resize(2 * STREAM_CHUNK);
+  scratch.resize(2 * size_t{STREAM_CHUNK});
   while (frames > 0) {
     int n = static_cast<int>(std::min<int64_t>(frames, STREAM_CHUNK));
     Render(scratch.data(), n);
@@ -310,7 +310,7 @@ bool Mixer::MixVoice(Voice& v, float* out, int frames) {
   if (!v.reader) {
     if (length == 0) return false;
     const float* s = v.clip->Samples().data();
-    for (int f = 0; f < frames; ++f) {
+    for (std::ptrdiff_t f = 0; f < frames; ++f) {
       if (v.position >= length) {
         if (!v.loop) return false;
         v.position = 0;  // the sample after the last is the first
@@ -335,7 +335,7 @@ bool Mixer::MixVoice(Voice& v, float* out, int frames) {
       continue;
     }
     rewound = false;
-    for (int i = 0; i < got; ++i) {
+    for (std::ptrdiff_t i = 0; i < got; ++i) {
       Glide(v.gain, v.target);
       const float g = v.gain * Envelope(v.fade, v.fadeDirection);
       out[2 * (done + i)] += streamBuffer[2 * i] * g;
