@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -93,9 +94,63 @@ bool Fits(const Layout& l, int boxW, int boxH) {
   return l.maxWidth <= boxW && l.inkHeight <= boxH;
 }
 
-// A short label (an answer) reads best on one line, a little smaller, rather than broken in two:
-// it stays on one line when that costs no more than this much of its size.
+// A short label (an answer) reads best on one line rather than broken in two, but only while that
+// keeps it about as large as the wrapped lines would be: a sentence squeezed onto one line at a
+// fraction of its size reads worse than two lines.
+constexpr double ONE_LINE_KEEPS = 0.9;
+// A wrap that leaves a glyph or two alone, or cuts a word, is worth more size to avoid.
 constexpr double ONE_LINE_FLOOR = 0.7;
+constexpr size_t LONELY_GLYPHS = 2;
+
+size_t GlyphCount(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80 && c != ' ') ++n;
+  return n;
+}
+
+bool IsWordChar(unsigned char c) {
+  return std::isalnum(c) != 0;
+}
+
+// A label without spaces or punctuation is one term (an answer such as 水酸化カルシウム, a name):
+// a reader takes it in as one word, so any break cuts it.
+bool IsOneTerm(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    char32_t code = len == 1 ? c : c & (0x3F >> (len - 1));
+    for (size_t k = 1; k < len && i + k < text.size(); ++k)
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += len;
+    bool punctuation =
+        (code < 0x80 && (std::isspace(static_cast<int>(code)) || std::ispunct(static_cast<int>(code)))) ||
+        (code >= 0x2010 && code <= 0x206F) || (code >= 0x3000 && code <= 0x303F) ||
+        (code >= 0xFF01 && code <= 0xFF0F) || (code >= 0xFF1A && code <= 0xFF20) ||
+        (code >= 0xFF5B && code <= 0xFF65);
+    if (punctuation) return false;
+  }
+  return true;
+}
+
+// Lines that read badly: one left with a glyph or two, or a break inside a word.
+bool PoorWrap(const Layout& l, const std::string& text) {
+  if (l.lines.size() > 1 && IsOneTerm(text)) return true;
+  size_t at = 0;
+  for (size_t i = 0; i < l.lines.size(); ++i) {
+    const std::string& line = l.lines[i];
+    if (GlyphCount(line) <= LONELY_GLYPHS) return true;
+    size_t found = line.empty() ? std::string::npos : text.find(line, at);
+    if (found == std::string::npos) continue;
+    at = found + line.size();
+    // Letters on both sides of the break, with no space between them.
+    if (i + 1 < l.lines.size() && at < text.size() && IsWordChar(static_cast<unsigned char>(line.back())) &&
+        IsWordChar(static_cast<unsigned char>(text[at])))
+      return true;
+  }
+  return false;
+}
+
 // A clear pixel round every text image, so that linear filtering never smears a cut edge.
 constexpr int PAD = 1;
 
@@ -151,19 +206,6 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
   };
   int size = px;
   Layout trial;
-  if (t.shrinkToFit && t.wrap && layout.lines.size() > 1 && t.text.find('\n') == std::string::npos) {
-    // One line, if it stays large enough.
-    Layout single = LayOut(font, t.text, boxW, false);
-    double guess = std::min(static_cast<double>(px) * boxW / std::max(single.maxWidth, 1),
-                            static_cast<double>(px) * boxH / std::max(single.inkHeight, 1));
-    int candidate = std::min(px, static_cast<int>(guess));
-    for (int tries = 0; tries < 4 && candidate >= ONE_LINE_FLOOR * px; ++tries, --candidate)
-      if (fitsAt(candidate, false, trial)) {
-        size = candidate;
-        layout = trial;
-        break;
-      }
-  }
   if (t.shrinkToFit && !Fits(layout, boxW, boxH)) {
     const int minimum = std::max(1, static_cast<int>(std::lround(4 * scale)));
     // A long speech costs a few milliseconds per layout, so guess the size from the area the text
@@ -189,6 +231,20 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
       }
       layout = trial;
     }
+  }
+  if (t.shrinkToFit && t.wrap && layout.lines.size() > 1 && t.text.find('\n') == std::string::npos) {
+    // One line instead, if it stays nearly as large as the wrapped lines (or they wrap badly).
+    const double floor = (PoorWrap(layout, t.text) ? ONE_LINE_FLOOR : ONE_LINE_KEEPS) * size;
+    Layout single = LayOut(font, t.text, boxW, false);
+    double guess = std::min(static_cast<double>(px) * boxW / std::max(single.maxWidth, 1),
+                            static_cast<double>(px) * boxH / std::max(single.inkHeight, 1));
+    int candidate = std::min(px, static_cast<int>(guess));
+    for (int tries = 0; tries < 4 && candidate >= floor; ++tries, --candidate)
+      if (fitsAt(candidate, false, trial)) {
+        size = candidate;
+        layout = trial;
+        break;
+      }
   }
   if (size != px) {
     px = size;

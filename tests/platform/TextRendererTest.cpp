@@ -204,6 +204,52 @@ TEST_F(TextRendererTest, AnimatedAndChangingLabelsStayWithinTheBudget) {
     EXPECT_NEAR(platform::TextRenderer::Level(l.own), l.level, 1e-3) << l.own;
 }
 
+TEST_F(TextRendererTest, SentencesWrapAtAReadableSizeWhereAnswersKeepToOneLine) {
+  // Labels as the scenes lay them out: music select's description board, a practice type button and
+  // an answer button. A sentence squeezed onto one line would read far smaller than its neighbours.
+  struct Case {
+    const char* text;
+    int w, h, size;
+    bool bold;
+    Align align;
+    int lines;
+    double keeps;  // of the label's own size, at least
+  };
+  const Case cases[] = {
+      {"Once you clear \"Gavotte\", you'll be able to play this music!", 570, 186, 27, false, Align::LEFT, 2,
+       0.9},
+      {"Once you clear \"Twinkle Twinkle Little Star\", you'll be able to play this music!", 570, 186, 27,
+       false, Align::LEFT, 2, 0.9},
+      {"Once you clear \"????????\", you'll be able to play this music!", 570, 186, 27, false, Align::LEFT, 2,
+       0.9},
+      {"\"ガヴォット\"をクリアしたらプレイできるようになるで!", 570, 186, 27, false, Align::LEFT, 2, 0.9},
+      {"Chemical formula name", 260, 100, 32, true, Align::CENTER, 2, 0.85},
+      {"Chemical formula", 260, 100, 32, true, Align::CENTER, 1, 0.85},
+      {"硫酸カルシウム", 280, 140, 42, true, Align::CENTER, 1, 0.85},
+  };
+  platform::HeadlessCanvas canvas(720, 1280);
+  platform::FontLibrary fonts;
+  platform::TextRenderer texts(canvas.Renderer(), fonts);
+  for (const Case& c : cases) {
+    Text& t = game.Engine().AddComponent<Text>(
+        Ui("Label", {0, 0}, {static_cast<float>(c.w), static_cast<float>(c.h)}));
+    t.text = c.text;
+    t.fontSize = static_cast<float>(c.size);
+    t.bold = c.bold;
+    t.align = c.align;
+    t.shrinkToFit = true;
+    if (c.bold) {
+      t.outline = {29, 91, 168, 255};
+      t.outlineWidth = 2;
+    }
+    auto p = texts.Render(t, static_cast<float>(c.w), static_cast<float>(c.h), 1);
+    EXPECT_EQ(p.lineCount, c.lines) << c.text << " at " << p.pixelSize << " px";
+    EXPECT_GE(p.pixelSize, c.keeps * c.size) << c.text << " on " << p.lineCount << " lines";
+    EXPECT_LE(p.w, c.w + 2 * (t.outlineWidth + 1) + 2) << c.text;
+    EXPECT_LE(p.h, c.h + 2 * (t.outlineWidth + 1) + 2) << c.text;
+  }
+}
+
 TEST_F(TextRendererTest, ShortLabelsShrinkOntoOneLineAndButtonsKeepAMargin) {
   // An answer button's label: 280 x 140 at 42 pixels, wrapping and shrinking.
   struct Case {
