@@ -40,6 +40,15 @@ void Show(const engine::Need<T>& need, bool shown) {
   if (engine::Object* o = ObjectOf(need.Get())) o->SetActive(shown);
 }
 
+// Whether the stage's own buttons (the answers, pause) take focus and presses; off while a panel
+// covers them, so keys and taps reach only the panel.
+void SetInteractable(engine::Object* o, bool on) {
+  if (auto* b = o ? o->GetComponent<engine::Button>() : nullptr) {
+    b->interactable = on;
+    if (!on) b->focused = false;
+  }
+}
+
 void SetText(const engine::Need<engine::Text>& label, const std::string& text) {
   if (label) label->text = text;
 }
@@ -54,6 +63,8 @@ constexpr float RESULT_CHARGE_SECONDS = 1.5f;
 constexpr float RESULT_JUDGE_AT = 8.0f;
 constexpr float MUSIC_FADE_SECONDS = 3.0f;
 constexpr float BEFORE_AD_SECONDS = 2.0f;
+// The countdown label grows to this scale; its 300 px box then spans 690 of the 720 px screen.
+constexpr float COUNTDOWN_GROW_TO = 2.3f;
 
 }  // namespace
 
@@ -170,6 +181,7 @@ void GameManager::EndPlayIfAllResolved() {
   if (gameStatus != GAME_STATUS::PLAY || lane.ResolvedCount() != finishZoneNum) return;
   gameStatus = GAME_STATUS::RESULT;
   Show(pauseButton, false);
+  SetStageButtonsInteractable(false);
   UpdateAnswerCountsOnEnd();
   Eng().Delay(
       RESULT_DELAY, [this] { ResultAction(); }, &GetObject());
@@ -212,7 +224,7 @@ void GameManager::InitAction() {
   sequence->AppendCallback([target] {
     if (target) target->SetLocalScale({1, 1, 1});
   });
-  sequence->Append(Tw().Scale(label, {5, 5, 5}, 0.7f));
+  sequence->Append(Tw().Scale(label, {COUNTDOWN_GROW_TO, COUNTDOWN_GROW_TO, COUNTDOWN_GROW_TO}, 0.7f));
   sequence->AppendCallback([target] {
     if (target) target->SetLocalScale({0, 0, 0});
   });
@@ -240,6 +252,7 @@ void GameManager::OnPauseButton() {
   Show(pauseButton, false);
   if (soundManager) soundManager->PauseMusic();
   lane.Pause();
+  SetStageButtonsInteractable(false);
   Show(pausePanel, true);
 }
 
@@ -251,6 +264,12 @@ void GameManager::OnReturnButtonOnPausePanel() {
   Show(pauseButton, true);
   lane.Play();
   Show(pausePanel, false);
+  SetStageButtonsInteractable(true);
+}
+
+void GameManager::SetStageButtonsInteractable(bool on) {
+  for (engine::Object* option : options.All()) SetInteractable(option, on);
+  SetInteractable(pauseButton.Get(), on);
 }
 
 void GameManager::OnQuitButton(engine::Object* go) {

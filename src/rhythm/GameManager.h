@@ -101,6 +101,7 @@ class GameManager : public AbstractGameManager {
   void InitCountDownAction();
   void InitAction();
   void Play();
+  void SetStageButtonsInteractable(bool on);
 
   // Result and leaving.
   void UpdateAnswerCountsOnEnd();
