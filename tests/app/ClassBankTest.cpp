@@ -1,27 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GameHarness.h"
+#include "app/App.h"
 #include "engine/PlayerPrefs.h"
 
 namespace {
 
 struct Outcome {
-  std::string out;  // stdout and stderr together
+  std::string out;  // what the game printed, both streams
   int status = -1;
 };
 
-Outcome Play(const std::string& args) {
+// One headless autoplay stage of the game, as the command line would start it.
+Outcome Play(const std::string& bank, const std::string& dataDir) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   Outcome run;
-  const std::string command = std::string(ZOLVANI_BINARY_DIR) + "/zolvani " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> chunk{};
-  while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe)) run.out.append(chunk.data(), n);
-  run.status = pclose(pipe);
+  run.status =
+      zolvani::Main({"--bank", bank, "--headless", "--autoplay", "--quiz-type", "1", "--data-dir", dataDir});
+  run.out = ::testing::internal::GetCapturedStdout();
+  run.out += ::testing::internal::GetCapturedStderr();
   return run;
 }
 
@@ -34,15 +35,14 @@ int Score(const std::string& out) {
 TEST(ClassBank, AutoplayPlaysTheClassBankAndCountsItApart) {
   zolvani::testing::TempDir data;
   const std::string fixtures = ZOLVANI_FIXTURES_DIR "/banks/";
-  const std::string common = " --headless --autoplay --quiz-type 1 --data-dir " + data.Path();
 
-  Outcome own = Play("--bank " + fixtures + "class.txt" + common);
+  Outcome own = Play(fixtures + "class.txt", data.Path());
   ASSERT_EQ(own.status, 0) << own.out;
   EXPECT_NE(own.out.find("questions from"), std::string::npos) << own.out;
   const int hits = Score(own.out);
   ASSERT_GT(hits, 0) << own.out;
 
-  Outcome broken = Play("--bank " + fixtures + "broken.txt" + common);
+  Outcome broken = Play(fixtures + "broken.txt", data.Path());
   ASSERT_EQ(broken.status, 0) << broken.out;
   EXPECT_NE(broken.out.find("cannot be played"), std::string::npos) << broken.out;
   EXPECT_NE(broken.out.find("broken.txt:2:"), std::string::npos) << "the reasons are given: " << broken.out;
