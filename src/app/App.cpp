@@ -18,6 +18,7 @@
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
 #include "engine/Engine.h"
+#include "engine/SteadyClock.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"
 #include "platform/FramePacer.h"
@@ -267,7 +268,7 @@ int RunHeadless(AppOptions& o) {
   return 0;
 }
 
-int RunWindowed(AppOptions& o) {
+int RunWindowed(AppOptions& o, const AppProbe* probe) {
   SdlSession session(true);
   if (!session.Error().empty()) {
     Say(session.Error());
@@ -307,10 +308,23 @@ int RunWindowed(AppOptions& o) {
   platform::Renderer renderer(sdlRenderer, e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
   engine::Mixer& mixer = e.GetMixer();  // made here, on the main thread, before the device calls it
-  platform::AudioDevice audio([&mixer](float* out, int frames) { mixer.Render(out, frames); },
-                              [&e](const std::string& m) { e.GetDevice().LogError(m); });
+  AppProbe::Render render = [&mixer](float* out, int frames) { mixer.Render(out, frames); };
+  if (probe && probe->audio)
+    render = [&mixer, probe](float* out, int frames) {
+      const double calledAt = engine::SteadySeconds();
+      mixer.Render(out, frames);
+      probe->audio(calledAt, out, frames);
+    };
+  std::unique_ptr<platform::AudioDevice> audio;
+  std::shared_ptr<void> probeDevice;
+  if (probe && probe->device)
+    probeDevice = probe->device(render);
+  else
+    audio = std::make_unique<platform::AudioDevice>(
+        render, [&e](const std::string& m) { e.GetDevice().LogError(m); });
+  const bool sound = probeDevice || audio->IsOpen();
   // What is heard lags what is rendered by the device's buffer; the stage's clock allows for it.
-  if (audio.IsOpen()) mixer.SetDeviceBufferFrames(audio.BufferFrames());
+  if (sound) mixer.SetDeviceBufferFrames(probeDevice ? probe->deviceBufferFrames : audio->BufferFrames());
 
   auto viewport = [&] {
     int ow = 0, oh = 0;
@@ -321,6 +335,7 @@ int RunWindowed(AppOptions& o) {
   auto logError = [&e](const std::string& m) { e.GetDevice().LogError(m); };
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  PresentLead lead;
   Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
   std::vector<engine::InputEvent> events;
@@ -346,15 +361,22 @@ int RunWindowed(AppOptions& o) {
     float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
     last = now;
     // No sound device pulls the mixer: it keeps the game's time, so sounds end and their streams close.
-    if (!audio.IsOpen()) mixer.Advance(dt);
+    if (!sound) mixer.Advance(dt);
+    const double workStart = engine::SteadySeconds();
+    e.SetPresentAt(workStart + lead.Expected());
     e.Frame(dt, [&] {
       view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
       screenshots.Fulfil(sdlRenderer, view, e.GetMainThread(), logError);
+      if (probe && probe->drawn) probe->drawn(sdlRenderer, e);
     });
     SDL_RenderPresent(sdlRenderer);
+    const double presented = engine::SteadySeconds();
+    lead.Add(presented - workStart);
+    if (probe && probe->presented) probe->presented(presented);
     if (o.frames > 0 && e.FrameCount() >= o.frames) running = false;
     if (goOn && !goOn()) running = false;
+    if (probe && probe->goOn && !probe->goOn()) running = false;
     // Never faster than the display: vsync may be granted and not wait, and minimised it never does.
     bool hidden = (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     pacer.AfterPresent(hidden);
@@ -365,7 +387,7 @@ int RunWindowed(AppOptions& o) {
 
 }  // namespace
 
-int Run(AppOptions options) {
+int Run(AppOptions options, const AppProbe* probe) {
   try {
     if (!options.checkBank.empty()) return CheckBank(options.checkBank, std::cout);
     if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {
@@ -380,7 +402,7 @@ int Run(AppOptions options) {
           "; close it first, or give another --data-dir");
       return 1;
     }
-    return options.headless ? RunHeadless(options) : RunWindowed(options);
+    return options.headless ? RunHeadless(options) : RunWindowed(options, probe);
   } catch (const FatalError& e) {
     std::cerr << e.what() << std::endl;
     return 1;

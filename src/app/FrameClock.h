@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 
 namespace zolvani {
 
@@ -12,6 +13,23 @@ class FrameClock {
   // the focus) no game time passes, as on a phone, where no frames run then: the countdown, the
   // lane and every timer wait, and the window is still drawn.
   static float Step(double elapsed, bool away);
+};
+
+// How long a frame takes from the start of its work to the return of its present, over the last
+// few frames: the player sees a frame that much after its clocks were read. The median, so that
+// one slow frame (a scene loading) does not move the prediction of the next.
+class PresentLead {
+ public:
+  static constexpr int FRAMES = 15;
+  // A frame longer than this was not drawing (a stall, a dragged window) and says nothing.
+  static constexpr double LONGEST = 0.1;
+
+  void Add(double seconds);
+  double Expected() const;  // seconds; 0 before the first frame
+
+ private:
+  std::array<double, FRAMES> recent{};
+  int count = 0;
 };
 
 }  // namespace zolvani

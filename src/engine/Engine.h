@@ -81,6 +81,11 @@ class Engine {
   double Time() const { return time; }
   double UnscaledTime() const { return unscaledTime; }
   long FrameCount() const { return frameCount; }
+  // When the frame being made is expected on screen (SteadySeconds()), as the window's loop measures
+  // its recent frames; 0 when nothing is shown in real time (headless). What plays to music shows
+  // the music as it will be heard then, not as it is heard while the frame is made.
+  double PresentAt() const { return presentAt; }
+  void SetPresentAt(double steadySeconds) { presentAt = steadySeconds; }
   // Runs `call` after `seconds` of unscaled time. Dropped with the scene that was active when asked
   // (unless `owner` is given and survives), so a call never outlives what it refers to.
   void Delay(float seconds, std::function<void()> call, Object* owner = nullptr);
@@ -242,6 +247,7 @@ class Engine {
   long sceneGeneration = 0;
   float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
   double time = 0, unscaledTime = 0;
+  double presentAt = 0;
   long frameCount = 0;
   std::string lastError;
   TextSource textSource;

@@ -89,11 +89,16 @@ double GameManager::HeardMusicTime() {
   const double length = source->clip ? source->clip->Length() : 0;
   if (length > 0 && reported + length / 2 < lastReported) ++musicLoops;
   lastReported = reported;
-  // The device plays the buffer before the one last rendered, and a report is on average half a
-  // buffer old when it is read.
-  const double buffer = static_cast<double>(Eng().GetMixer().DeviceBufferFrames()) / engine::Mixer::RATE;
-  const double heard = reported + musicLoops * length - 1.5 * buffer;
+  // As heard when this frame reaches the screen: the player compares the lane with the music then.
+  const double heard = reported + musicLoops * length + Eng().GetMixer().HeardOffset(Eng().PresentAt());
   return heard >= 0 || unheardFor >= MUSIC_WAIT_SECONDS ? std::max(heard, 0.0) : MUSIC_NOT_HEARD_YET;
+}
+
+double GameManager::MusicPace() const {
+  // A device a little off its nominal rate plays the music that much faster or slower than the
+  // wall clock runs, and the lane keeps its pace.
+  const engine::Mixer& mixer = Eng().GetMixer();
+  return mixer.DeviceBufferFrames() > 0 ? mixer.DeviceRate() / engine::Mixer::RATE : 1.0;
 }
 
 // ---- Creation and start -----------------------------------------------------------------------
@@ -169,7 +174,7 @@ void GameManager::Update() {
     if (heard == MUSIC_NOT_HEARD_YET)
       unheardFor += dt;
     else
-      collapseTime = playClock.Step(dt, heard);
+      collapseTime = playClock.Step(dt * static_cast<float>(MusicPace()), heard);
     lane.Advance(collapseTime - before);
     EndPlayIfAllResolved();
   }

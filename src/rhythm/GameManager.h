@@ -117,9 +117,12 @@ class GameManager : public AbstractGameManager {
   engine::Routine RequestReviewAndroid();
 
   Music* GetMusic() const;
-  // Where the music is as heard (seconds from its start, loops counted); negative when no sound
-  // device reports it, MUSIC_NOT_HEARD_YET while the device has not yet played its first sound.
+  // Where the music is as heard when this frame is presented (seconds from its start, loops
+  // counted); negative when no sound device reports it, MUSIC_NOT_HEARD_YET while the device has
+  // not yet played its first sound.
   double HeardMusicTime();
+  // Seconds of music per second of the wall clock: the device's measured rate over its nominal one.
+  double MusicPace() const;
   static constexpr double MUSIC_NOT_HEARD_YET = -2;
   static constexpr float MUSIC_WAIT_SECONDS = 0.5f;  // then the frame clock stands in
   void SetJustPointTrigger(const std::string& trigger);

@@ -254,6 +254,40 @@ TEST(Mixer, AdvanceMovesVoicesOnWithoutADevice) {
   EXPECT_EQ(mixer.HeldVoices(), 0u);
 }
 
+TEST(Mixer, WhatIsHeardFollowsTheDeviceOwnCallsAtItsOwnRate) {
+  constexpr int BUFFER = 512;
+  struct Case {
+    const char* what;
+    double pace, late;  // the device's rate over the nominal one; how late its calls may come
+  };
+  for (Case c :
+       {Case{"exact", 1.0, 0}, Case{"4 % fast", 1.04, 0}, Case{"5 % slow, late calls", 0.95, 0.003}}) {
+    SCOPED_TRACE(c.what);
+    Mixer mixer;
+    mixer.SetDeviceBufferFrames(BUFFER);
+    EXPECT_EQ(mixer.HeardOffset(5.0), -1.5 * BUFFER / Mixer::RATE)
+        << "before any call: a report's average lag";
+    auto id = mixer.Play(Constant(0.1f, 10 * Mixer::RATE), 1, true);
+    std::vector<float> out(2 * BUFFER);
+    const double period = BUFFER / (Mixer::RATE * c.pace);
+    double due = 1;
+    for (int call = 0; call < 200; ++call, due += period)
+      mixer.Render(out.data(), BUFFER, due + (call % 4 == 1 ? c.late : 0));
+    const double last = due - period;  // the last call was on time
+    const double reported = mixer.Position(id);
+    EXPECT_NEAR(mixer.DeviceRate(), Mixer::RATE * c.pace, Mixer::RATE * 0.001);
+    // The device began playing the buffer before the last one at the last call.
+    for (double after : {0.0, 0.004, 0.012}) {
+      const double heard = reported + mixer.HeardOffset(last + after);
+      EXPECT_NEAR(heard, reported - 2.0 * BUFFER / Mixer::RATE + after * c.pace, 1e-4) << after;
+    }
+    // A device that has stopped calling is not followed past a tenth of a second.
+    EXPECT_NEAR(mixer.HeardOffset(last + 5), mixer.HeardOffset(last + 0.1), 1e-9);
+  }
+  Mixer silent;
+  EXPECT_EQ(silent.HeardOffset(), 0) << "without a device, what is rendered is what is heard";
+}
+
 // ---- clips from files ----
 
 TEST(AudioClip, AStreamPlaysTheSameSamplesAsTheDecodedClipAndLoopsSeamlessly) {

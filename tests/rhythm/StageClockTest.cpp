@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -26,10 +27,11 @@ class SimulatedDevice {
       : mixer(mixer), framesPerSecond(engine::Mixer::RATE * (1 + drift)), out(2 * BUFFER) {
     mixer.SetDeviceBufferFrames(BUFFER);
   }
-  // Runs the device up to wall time `t`; `music` is read after every buffer.
-  void RunTo(double t, engine::AudioSource* music) {
+  // Runs the device up to wall time `t`; `music` is read after every buffer. Every call comes
+  // `late` seconds after its time, every third one twice that.
+  void RunTo(double t, engine::AudioSource* music, double late = 0) {
     while (nextAt <= t) {
-      mixer.Render(out.data(), BUFFER);
+      mixer.Render(out.data(), BUFFER, nextAt + (++calls % 3 == 0 ? 2 * late : late));
       lastAt = nextAt;
       nextAt += BUFFER / framesPerSecond;
       reported = music && music->IsPlaying() ? music->Time() : -1;
@@ -46,11 +48,13 @@ class SimulatedDevice {
   engine::Mixer& mixer;
   double framesPerSecond;
   std::vector<float> out;
-  double nextAt = 0, lastAt = 0, reported = -1;
+  // Wall time starts at 1 s: 0 stands for "now" in the mixer.
+  double nextAt = 1, lastAt = 1, reported = -1;
+  long calls = 0;
 };
 
 struct Outcome {
-  double largestGap = 0;
+  double largestGap = 0, medianGap = 0;
   int hits = 0, beats = 0;
   std::string result;
 };
@@ -58,7 +62,7 @@ struct Outcome {
 // Plays a whole stage in simulated real time at 60 frames a second, the way the window's loop does,
 // against the simulated device; a player presses the right answer in the first frame in which a beat
 // has been heard. One frame at `stallAt` seconds takes `stall` seconds.
-Outcome PlayAgainstDevice(double drift, double stallAt, double stall) {
+Outcome PlayAgainstDevice(double drift, double stallAt, double stall, double lead = 0, double late = 0) {
   const std::vector<float> beats = {2.0f, 2.6f, 3.2f,  3.8f,  4.4f,  5.0f,  5.6f,  6.2f,  6.8f, 7.4f,
                                     8.0f, 9.8f, 10.4f, 11.0f, 11.6f, 12.2f, 12.8f, 13.4f, 14.0f};
   std::string chart;
@@ -83,9 +87,10 @@ Outcome PlayAgainstDevice(double drift, double stallAt, double stall) {
     return run;
   }
   const float justX = s.H().WorldPosition("JustPoint").x;
-  double wall = 0, lastFrame = 0;
+  double wall = 1, lastFrame = 1;
   bool stalled = false;
   size_t next = 0;
+  std::vector<double> gaps;
   for (int frame = 0; frame < 60 * 30 && s.State() != Stage::Status::RESULT; ++frame) {
     double step = 1.0 / 60;
     if (!stalled && s.Playing() && device.Heard(wall) >= stallAt) {
@@ -93,8 +98,10 @@ Outcome PlayAgainstDevice(double drift, double stallAt, double stall) {
       stalled = true;
     }
     wall += step;
-    device.RunTo(wall, source);
-    const double heard = device.Heard(wall);
+    device.RunTo(wall, source, late);
+    // The player sees the frame `lead` after it is made, and hears the music as it is then.
+    const double heard = device.Heard(wall + lead);
+    eng.SetPresentAt(wall + lead);
     // The player hears the beat and presses; the press reaches the game with the next frame.
     if (next < beats.size() && heard >= beats[next] && s.Playing()) {
       engine::Object* button = s.H().Find(s.OptionName(true));
@@ -112,8 +119,13 @@ Outcome PlayAgainstDevice(double drift, double stallAt, double stall) {
       const double lane =
           beats[static_cast<size_t>(point->Index())] - (child->WorldPosition().x - justX) / 2.0;
       run.largestGap = std::max(run.largestGap, std::fabs(lane - heard));
+      gaps.push_back(std::fabs(lane - heard));
       break;
     }
+  }
+  if (!gaps.empty()) {
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<ptrdiff_t>(gaps.size() / 2), gaps.end());
+    run.medianGap = gaps[gaps.size() / 2];
   }
   run.hits = s.H().Prefs().GetInt(PrefsKeys::Total(1));
   return run;
@@ -124,13 +136,18 @@ TEST(StageClock, LaneStaysWithTheHeardMusicAndOnBeatPressesAllHit) {
     GTEST_SKIP() << "the rendered music is not in this build";
   struct Case {
     const char* what;
-    double drift, stallAt, stall;
+    double drift, stallAt, stall, lead, late;
   };
-  for (Case c : {Case{"device 0.1 % fast", 0.001, -1, 0}, Case{"device 0.1 % slow", -0.001, -1, 0},
-                 Case{"a 0.5 s stall mid-stage", 0, 8.9, 0.5}}) {
+  for (Case c :
+       {Case{"device 0.1 % fast", 0.001, -1, 0, 0, 0}, Case{"device 0.1 % slow", -0.001, -1, 0, 0, 0},
+        Case{"device 4 % fast, shown 12 ms after it is made", 0.04, -1, 0, 0.012, 0},
+        Case{"device 5 % slow, its calls up to 3 ms late", -0.05, -1, 0, 0.008, 0.0015},
+        Case{"a 0.5 s stall mid-stage", 0, 8.9, 0.5, 0.005, 0}}) {
     SCOPED_TRACE(c.what);
-    Outcome run = PlayAgainstDevice(c.drift, c.stallAt < 0 ? 1e9 : c.stallAt, c.stall);
+    Outcome run = PlayAgainstDevice(c.drift, c.stallAt < 0 ? 1e9 : c.stallAt, c.stall, c.lead, c.late);
+    // Within 2 ms once the clock has caught up; the first frames after a stall may be further.
     EXPECT_LT(run.largestGap, 0.005) << "largest gap " << run.largestGap * 1000 << " ms";
+    EXPECT_LT(run.medianGap, 0.002) << "median gap " << run.medianGap * 1000 << " ms";
     EXPECT_EQ(run.hits, run.beats);
   }
 }

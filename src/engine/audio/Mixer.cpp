@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SteadyClock.h"
+
 namespace engine {
 
 namespace {
 constexpr int STREAM_CHUNK = 1024;
+// The calls, about 170 ms of them, that say when this one should have come.
+constexpr int ENVELOPE_CALLS = 16;
 constexpr float RAMP_STEP = 1.0f / Mixer::RAMP_FRAMES;
 
 float Clamp01(float v) {
@@ -155,6 +159,7 @@ void Mixer::Collect() {
   {
     std::lock_guard lock(mutex);
     lastSnapshot.assign(snapshot.begin(), snapshot.end());
+    lastTiming = timing;
     seq = snapshotSeq;
     gone.assign(ended.begin(), ended.end());
     ended.clear();
@@ -167,6 +172,23 @@ void Mixer::Collect() {
     it->second.paused = s.paused;
   }
   for (VoiceId id : gone) held.erase(id);
+}
+
+double Mixer::DeviceRate() const {
+  return lastTiming.rate > 0 ? lastTiming.rate : RATE;
+}
+
+double Mixer::HeardOffset(double at) const {
+  if (deviceBufferFrames <= 0) return 0;
+  const double buffer = static_cast<double>(deviceBufferFrames);
+  // Without a measured rate the device has hardly started: a report is on average half a buffer old.
+  if (lastTiming.rate <= 0) return -1.5 * buffer / RATE;
+  if (at <= 0) at = SteadySeconds();
+  // A report is as of the end of the buffer rendered when the device called; it then began to play
+  // the buffer before. Far past the last call the device has stalled: what is heard stops too.
+  constexpr double LONGEST_GUESS = 0.1;
+  const double since = std::clamp(at - lastTiming.calledAt, 0.0, LONGEST_GUESS);
+  return (since * lastTiming.rate - 2 * buffer) / RATE;
 }
 
 void Mixer::Advance(double seconds) {
@@ -190,8 +212,27 @@ std::vector<float> Mixer::RenderForTest(int frames) {
 
 // ---- audio thread ----
 
-void Mixer::Render(float* out, int frames) {
+void Mixer::Render(float* out, int frames, double calledAt) {
   if (frames <= 0) return;
+  // The time of the call and the frames asked for before it: the device's own clock.
+  if (calledAt <= 0) calledAt = SteadySeconds();
+  const int slot = calls % TIMING_CALLS, oldest = calls >= TIMING_CALLS ? (calls + 1) % TIMING_CALLS : 0;
+  callTimes[slot] = calledAt;
+  callFrames[slot] = framesAsked;
+  ++calls;
+  framesAsked += frames;
+  double rate = 0, steadyAt = calledAt;
+  // A rate from under a quarter of a second of calls is mostly the jitter of their times.
+  if (const double span = calledAt - callTimes[oldest]; calls > 8 && span > 0.25) {
+    rate = static_cast<double>(callFrames[slot] - callFrames[oldest]) / span;
+    // A call can come late (the thread woke late), never early: the device itself plays on at its
+    // rate. The earliest time any recent call puts this one at is the device's.
+    for (int back = 1; back < std::min(calls, ENVELOPE_CALLS); ++back) {
+      const int j = (slot - back + TIMING_CALLS) % TIMING_CALLS;
+      steadyAt =
+          std::min(steadyAt, callTimes[j] + static_cast<double>(callFrames[slot] - callFrames[j]) / rate);
+    }
+  }
   std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
   if (mutex.try_lock()) {
     working.swap(incoming);
@@ -237,6 +278,7 @@ void Mixer::Render(float* out, int frames) {
     statusLocal.push_back({v.id, v.pausing ? v.pausedAt : v.position, v.paused || v.pausing});
   if (mutex.try_lock()) {
     snapshot.assign(statusLocal.begin(), statusLocal.end());
+    timing = {steadyAt, rate};
     snapshotSeq = appliedSeq;
     ended.insert(ended.end(), endedLocal.begin(), endedLocal.end());
     mutex.unlock();

@@ -63,10 +63,19 @@ class Mixer {
   // reports is what is heard. Main thread only (the audio thread never reads it).
   void SetDeviceBufferFrames(int frames) { deviceBufferFrames = frames > 0 ? frames : 0; }
   int DeviceBufferFrames() const { return deviceBufferFrames; }
+  // Seconds to add to a voice's Position() for what the listener hears at `at` (SteadySeconds();
+  // 0 for now), from the same report as the last Position() read. The device plays the buffer
+  // before the one it is asked for, at the rate its own calls keep (a device a few per cent off its
+  // nominal rate is followed, not the wall clock). 0 without a device; until the device has called
+  // for a while, the average lag of a report.
+  double HeardOffset(double at = 0) const;
+  // The device's frames per second as its calls measure it (last report read); RATE until then.
+  double DeviceRate() const;
 
   // ---- audio thread ----
-  // Adds nothing outside [-1, 1]; writes every sample of `out` (2 * frames floats).
-  void Render(float* interleavedStereo, int frames);
+  // Adds nothing outside [-1, 1]; writes every sample of `out` (2 * frames floats). `calledAt` is
+  // when the device called (SteadySeconds(); 0: now), what the heard position is reckoned from.
+  void Render(float* interleavedStereo, int frames, double calledAt = 0);
 
  private:
   enum class Kind { PLAY, STOP, PAUSE, RESUME, VOLUME, LOOP, SEEK };
@@ -85,6 +94,14 @@ class Mixer {
     int64_t position;
     bool paused;
   };
+  // When the device last called (SteadySeconds()) and the rate its calls keep.
+  struct Timing {
+    double calledAt = 0;
+    double rate = 0;  // 0: not yet measured
+  };
+  // Recent calls of the device (its time, frames asked for so far), a ring: the rate is measured
+  // over it. About 1.4 s of 512-frame buffers.
+  static constexpr int TIMING_CALLS = 128;
   struct Voice {
     VoiceId id = 0;
     const AudioClip* clip = nullptr;
@@ -131,6 +148,8 @@ class Mixer {
   uint64_t snapshotSeq = 0;
   std::vector<VoiceId> ended;
   std::vector<Status> lastSnapshot;  // main-thread copy
+  Timing timing;                     // shared, under `mutex`
+  Timing lastTiming;                 // main-thread copy
 
   // Audio thread.
   std::vector<Command> working;
@@ -139,6 +158,10 @@ class Mixer {
   std::vector<Status> statusLocal;
   std::vector<float> streamBuffer;
   uint64_t appliedSeq = 0;
+  double callTimes[TIMING_CALLS] = {};
+  int64_t callFrames[TIMING_CALLS] = {};
+  int calls = 0;
+  int64_t framesAsked = 0;
   float limiterGain = 1;
   int limiterHold = 0;
 };
