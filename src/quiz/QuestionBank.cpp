@@ -40,8 +40,7 @@ std::string KeyName(const std::filesystem::path& path) {
 bool QuestionBank::UseFile(const std::string& path, std::ostream& why) {
   std::ostringstream report;
   BankCheckOptions rules;
-  rules.allowEmptyCategories = true;  // a week's words may be only elements, or only compounds
-  rules.maxReports = 5;               // the start of the game is no place for a long list
+  rules.maxReports = 5;  // the start of the game is no place for a long list
   if (CheckBank(path, report, rules) != 0) {
     why << report.str();
     return false;
