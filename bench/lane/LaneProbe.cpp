@@ -111,7 +111,8 @@ struct Sample {
 // The music position the device was playing at `t`: it plays the buffer before the one it is
 // asked for, from one call to the next. Negative when `t` is outside the calls.
 double HeardFrame(const std::vector<Call>& calls, double t) {
-  auto next = std::upper_bound(calls.begin(), calls.end(), t, [](double v, const Call& c) { return v < c.at; });
+  auto next =
+      std::upper_bound(calls.begin(), calls.end(), t, [](double v, const Call& c) { return v < c.at; });
   if (next == calls.begin() || next == calls.end() || next - calls.begin() < 2) return -1;
   const Call& now = *(next - 1);
   const Call& before = *(next - 2);
@@ -224,7 +225,8 @@ int main(int argc, char** argv) {
     auto* piece = eng.FindComponent<zolvani::Music>();
     engine::Object* just = eng.Find("JustPoint");
     engine::Object* lane = eng.Find("TargetPointRow");
-    if (!gm || !piece || !just || !lane || gm->GetGameStatus() != zolvani::GameManager::GAME_STATUS::PLAY) return;
+    if (!gm || !piece || !just || !lane || gm->GetGameStatus() != zolvani::GameManager::GAME_STATUS::PLAY)
+      return;
     if (playSince < 0) playSince = engine::SteadySeconds();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl, &ow, &oh);
@@ -280,7 +282,8 @@ int main(int argc, char** argv) {
     pending.pixelOffset = edge - right;
     // Window pixels per world unit, from the just point to the ice cream.
     const platform::Viewport::Box at = view.BoxOf(just->ScreenRect());
-    pending.pixelsPerSecond = (box.x + box.w / 2 - at.x - at.w / 2) / (chosen->WorldPosition().x - justX) * LANE_SPEED;
+    pending.pixelsPerSecond =
+        (box.x + box.w / 2 - at.x - at.w / 2) / (chosen->WorldPosition().x - justX) * LANE_SPEED;
   };
   probe.presented = [&](double at) {
     if (!pending.measured) return;
@@ -300,9 +303,7 @@ int main(int argc, char** argv) {
   o.scene = "ModeBScene";
   // The countdown, then the seconds asked for.
   bool done = false;
-  auto stopAfter = [&] {
-    return playSince > 0 && engine::SteadySeconds() - playSince > seconds;
-  };
+  auto stopAfter = [&] { return playSince > 0 && engine::SteadySeconds() - playSince > seconds; };
   probe.goOn = [&] { return !(done = done || stopAfter()); };
   const int code = zolvani::Run(o, &probe);
   std::error_code ec;
@@ -312,7 +313,8 @@ int main(int argc, char** argv) {
   // The music as rendered, to find it in the stream.
   std::string clipError;
   char* base = SDL_GetBasePath();
-  const std::string clipPath = std::string(base ? base : "") + "assets/audio/Music_" + std::to_string(music) + ".ogg";
+  const std::string clipPath =
+      std::string(base ? base : "") + "assets/audio/Music_" + std::to_string(music) + ".ogg";
   SDL_free(base);
   auto clip = engine::AudioClip::Load(clipPath, false, clipError);
   if (!clip) return Fail(clipError);
@@ -321,12 +323,14 @@ int main(int argc, char** argv) {
   const std::vector<Call>& clock = sdlDevice ? stream.calls : stream.schedule;
   if (clock.size() < 10 || samples.empty()) return Fail("no sound or no lane measured");
   // The play began at `playSince`; the music's first buffer follows within a few.
-  const double startFrame = std::max(0.0, HeardFrame(stream.calls, playSince)) ;
+  const double startFrame = std::max(0.0, HeardFrame(stream.calls, playSince));
   double quality = 0;
   const int64_t musicAt = FindMusic(stream.mono, clip->Samples(), static_cast<int64_t>(startFrame) - RATE / 2,
                                     static_cast<int64_t>(startFrame) + RATE, quality);
-  if (musicAt < 0 || quality < 0.9) return Fail("the music was not found in the device's stream (best match " + std::to_string(quality) +
-                " near frame " + std::to_string(startFrame) + " of " + std::to_string(stream.mono.size()) + ")");
+  if (musicAt < 0 || quality < 0.9)
+    return Fail("the music was not found in the device's stream (best match " + std::to_string(quality) +
+                " near frame " + std::to_string(startFrame) + " of " + std::to_string(stream.mono.size()) +
+                ")");
 
   std::vector<double> offsets;
   for (const Sample& s : samples) offsets.push_back(s.pixelOffset);
@@ -345,8 +349,8 @@ int main(int argc, char** argv) {
     latest = std::max(latest, std::fabs(s.presentedAt - s.expectedAt));
     roundingWorst = std::max(roundingWorst, std::fabs(s.pixelOffset - offset) / s.pixelsPerSecond);
     if (traceFile)
-      std::fprintf(traceFile, "%.4f %.2f %.2f %.1f\n", s.presentedAt - samples.front().presentedAt, gap * 1000,
-                   s.pixelOffset - offset, s.pixelsPerSecond);
+      std::fprintf(traceFile, "%.4f %.2f %.2f %.1f\n", s.presentedAt - samples.front().presentedAt,
+                   gap * 1000, s.pixelOffset - offset, s.pixelsPerSecond);
     if (std::fabs(gap) > std::fabs(worst)) worst = gap;
   }
   if (traceFile) std::fclose(traceFile);
@@ -358,9 +362,10 @@ int main(int argc, char** argv) {
   for (double g : gaps) sizes.push_back(std::fabs(g));
   std::sort(sizes.begin(), sizes.end());
   const double p99 = sizes[std::min(sizes.size() - 1, sizes.size() * 99 / 100)];
-  std::printf("{\"median_ms\": %.2f, \"worst_ms\": %.2f, \"p99_ms\": %.2f, \"frames\": %zu, "
-              "\"device_rate\": %.0f, \"match\": %.3f, \"present_off_ms\": %.1f, \"rounding_ms\": %.1f}\n",
-              Median(gaps) * 1000, worst * 1000, p99 * 1000, gaps.size(), measuredRate, quality, latest * 1000,
-              roundingWorst * 1000);
+  std::printf(
+      "{\"median_ms\": %.2f, \"worst_ms\": %.2f, \"p99_ms\": %.2f, \"frames\": %zu, "
+      "\"device_rate\": %.0f, \"match\": %.3f, \"present_off_ms\": %.1f, \"rounding_ms\": %.1f}\n",
+      Median(gaps) * 1000, worst * 1000, p99 * 1000, gaps.size(), measuredRate, quality, latest * 1000,
+      roundingWorst * 1000);
   return 0;
 }
