@@ -68,8 +68,8 @@ std::string RecordReport::FileName() {
 
 std::string RecordReport::Text(const engine::PlayerPrefs& prefs) {
   std::string out = "\xEF\xBB\xBF";
-  const std::string bank = QuestionBank::Name().empty() ? LocalizeManager::GetText("reportShippedBank")
-                                                        : QuestionBank::Name();
+  const std::string bank =
+      QuestionBank::Name().empty() ? LocalizeManager::GetText("reportShippedBank") : QuestionBank::Name();
   out += Row({LocalizeManager::GetText("reportTitle"), bank});
   const std::string sum = LocalizeManager::GetText("totalSumLabel");
   out += Row({LocalizeManager::GetText("reportDate"), LocalizeManager::GetElement2Name(),
@@ -97,7 +97,8 @@ std::string RecordReport::Text(const engine::PlayerPrefs& prefs) {
   out += Row({LocalizeManager::GetText("practiseLabel"), LocalizeManager::GetText("reportAnswer"),
               LocalizeManager::GetText("reportType"), LocalizeManager::GetText("reportTimesMissed")});
   for (const MissBook::Entry& e : MissBook::ToPractise(prefs, ALL_MISSES)) {
-    out += Row({e.question, e.answer, QuizMakerChemicalQuiz::TitleOf(e.quizType), std::to_string(e.timesMissed)});
+    out += Row(
+        {e.question, e.answer, QuizMakerChemicalQuiz::TitleOf(e.quizType), std::to_string(e.timesMissed)});
   }
   return out;
 }

@@ -22,7 +22,8 @@ void AddGroup(std::vector<StudyListManager::Page>& pages, const char* titleEntry
               const std::vector<StudyListManager::Row>& rows) {
   for (size_t first = 0; first < rows.size(); first += StudyListManager::ROWS_PER_PAGE) {
     const size_t last = std::min(rows.size(), first + StudyListManager::ROWS_PER_PAGE);
-    pages.push_back({titleEntry, {rows.begin() + static_cast<long>(first), rows.begin() + static_cast<long>(last)}});
+    pages.push_back(
+        {titleEntry, {rows.begin() + static_cast<long>(first), rows.begin() + static_cast<long>(last)}});
   }
 }
 
@@ -39,7 +40,8 @@ std::vector<StudyListManager::Page> StudyListManager::Pages(const std::vector<Qu
     Row row{e.symbol, e.nameEn, e.nameJp, false};
     // A miss holds the symbol or formula on one side, whichever language it was asked in.
     row.toPractise = std::any_of(toPractise.begin(), toPractise.end(), [&](const MissBook::Entry& m) {
-      return QuestionBank::IsElementType(m.quizType) == element && (m.question == e.symbol || m.answer == e.symbol);
+      return QuestionBank::IsElementType(m.quizType) == element &&
+             (m.question == e.symbol || m.answer == e.symbol);
     });
     rows.push_back(std::move(row));
   }

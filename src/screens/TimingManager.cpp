@@ -22,7 +22,7 @@ std::string SignedMs(int ms) {
   return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms";
 }
 
-constexpr float PULSE_SCALE = 1.3f;       // the mark's size on a click, easing back to 1
+constexpr float PULSE_SCALE = 1.3f;  // the mark's size on a click, easing back to 1
 constexpr float PULSE_SECONDS = 0.25f;
 
 }  // namespace

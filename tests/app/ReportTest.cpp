@@ -43,7 +43,8 @@ TEST(Report, TheCommandLineWritesTheStoresCountsForASpreadsheetWithTheJapaneseIn
     // A week of play, in Japanese, with two words still to practise.
     engine::PlayerPrefs prefs(data.Path() + "/prefs.sqlite3");
     for (int k = 0; k < 7; ++k)
-      for (int type = 1; type <= 4; ++type) prefs.SetInt(Keys::Daily(type, Keys::LocalDaysAgo(k)), k * 10 + type);
+      for (int type = 1; type <= 4; ++type)
+        prefs.SetInt(Keys::Daily(type, Keys::LocalDaysAgo(k)), k * 10 + type);
     prefs.SetInt(Keys::Total(1), 1234);
     prefs.SetInt(Keys::Total(3), 7);
     prefs.SetInt(Keys::LANGUAGE, 1);
@@ -56,7 +57,8 @@ TEST(Report, TheCommandLineWritesTheStoresCountsForASpreadsheetWithTheJapaneseIn
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   const int status = zolvani::Main({"--report", file, "--data-dir", data.Path()});
-  const std::string said = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  const std::string said =
+      ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
   Keys::SetClock({});
   ASSERT_EQ(status, 0) << said;
 
@@ -97,8 +99,10 @@ TEST(Report, TheFileIsNamedWithTheDayAndABadFolderIsSaid) {
   zolvani::testing::TempDir data;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  const int status = zolvani::Main({"--report", data.Path() + "/no/such/folder/r.csv", "--data-dir", data.Path()});
-  const std::string said = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  const int status =
+      zolvani::Main({"--report", data.Path() + "/no/such/folder/r.csv", "--data-dir", data.Path()});
+  const std::string said =
+      ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
   EXPECT_NE(said.find("--report"), std::string::npos) << said;
 }

@@ -16,11 +16,11 @@ TEST(StageTimingOffset, APressIsJudgedAtItsTimeLessTheOffset) {
     bool hit;
   };
   const Case cases[] = {
-      {0, 0.00f, true},     {0, 0.27f, false},  // past the window: off the beat
-      {80, 0.27f, true},    {80, 0.08f, true},  // 80 ms late by habit: on time
-      {80, -0.14f, false},  // early by 140, judged 220 early: off the beat
-      {-80, -0.26f, true},  // an early presser
-      {300, 0.45f, true},   // the largest offset still judges its whole window
+      {0, 0.00f, true},    {0, 0.27f, false},  // past the window: off the beat
+      {80, 0.27f, true},   {80, 0.08f, true},  // 80 ms late by habit: on time
+      {80, -0.14f, false},                     // early by 140, judged 220 early: off the beat
+      {-80, -0.26f, true},                     // an early presser
+      {300, 0.45f, true},                      // the largest offset still judges its whole window
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "offset " << c.offsetMs << " ms, press at +" << c.pressAfterBeat);

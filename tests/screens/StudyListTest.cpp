@@ -32,7 +32,9 @@ class StudyList : public ::testing::Test {
       for (int r = 0; r < StudyListManager::ROWS_PER_PAGE; ++r) {
         engine::Object* row = page->FindChild("Row" + std::to_string(r));
         if (!row || !row->ActiveSelf()) continue;
-        auto text = [&](const char* name) { return row->FindChild(name)->GetComponent<engine::Text>()->text; };
+        auto text = [&](const char* name) {
+          return row->FindChild(name)->GetComponent<engine::Text>()->text;
+        };
         rows.insert(text("Symbol") + "|" + text("NameEn") + "|" + text("NameJp") + "|" + text("Mark"));
       }
     return rows;
@@ -43,7 +45,8 @@ class StudyList : public ::testing::Test {
     std::multiset<std::string> rows;
     for (const auto& e : QuestionBank::Entries()) {
       const std::string family = QuestionBank::IsElementType(e.type) ? "element " : "compound ";
-      if (seen.insert(family + e.symbol).second) rows.insert(e.symbol + "|" + e.nameEn + "|" + e.nameJp + "|");
+      if (seen.insert(family + e.symbol).second)
+        rows.insert(e.symbol + "|" + e.nameEn + "|" + e.nameJp + "|");
     }
     return rows;
   }
@@ -74,15 +77,16 @@ TEST_F(StudyList, ShowsEveryQuestionOfTheShippedBankWithBothNamesInPagesTurnedBy
 
 TEST_F(StudyList, AClassBankShowsItsOwnQuestionsAndTheWordsToPractiseAreMarked) {
   const std::string bank = game.DataDir() + "/week3.txt";
-  std::ofstream(bank, std::ios::binary) << "1,Sodium,ナトリウム,Na\n3,Na,ナトリウム,Sodium\n1,Potassium,カリウム,K\n3,K,カリウム,Potassium\n"
-                                           "2,Water,水,H₂O\n2,Salt,食塩,NaCl\n";
+  std::ofstream(bank, std::ios::binary)
+      << "1,Sodium,ナトリウム,Na\n3,Na,ナトリウム,Sodium\n1,Potassium,カリウム,K\n3,K,カリウム,Potassium\n"
+         "2,Water,水,H₂O\n2,Salt,食塩,NaCl\n";
   std::ostringstream why;
   ASSERT_TRUE(QuestionBank::UseFile(bank, why)) << why.str();
   zolvani::MissBook::Missed(game.Prefs(), 3, "ナトリウム", "Na");
   game.Prefs().Save();
   Open();
-  const std::multiset<std::string> expected = {"Na|Sodium|ナトリウム|★", "K|Potassium|カリウム|", "H₂O|Water|水|",
-                                                "NaCl|Salt|食塩|"};
+  const std::multiset<std::string> expected = {"Na|Sodium|ナトリウム|★", "K|Potassium|カリウム|",
+                                               "H₂O|Water|水|", "NaCl|Salt|食塩|"};
   EXPECT_EQ(RowsOnScreen(), expected);
   EXPECT_EQ(game.Label("PageText"), "1 / 2");
 }

@@ -32,7 +32,8 @@ class TimingScreen : public ::testing::Test {
   // Taps with `press` once per click, `offsets[i]` seconds after click i.
   void TapAt(const std::vector<double>& offsets, const std::function<void()>& press) {
     for (size_t i = 0; i < offsets.size(); ++i) {
-      const double at = TimingManager::FIRST_BEAT + static_cast<double>(i) * TimingManager::BEAT_SECONDS + offsets[i];
+      const double at =
+          TimingManager::FIRST_BEAT + static_cast<double>(i) * TimingManager::BEAT_SECONDS + offsets[i];
       while (Manager().ClickTime() + DT * 0.5 < at) game.Step(1, DT);
       press();
     }
