@@ -17,6 +17,8 @@
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
+#include "core/PrefsKeys.h"
+#include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/SteadyClock.h"
 #include "engine/audio/Mixer.h"
@@ -31,6 +33,7 @@
 #include "platform/WindowRenderer.h"
 #include "quiz/BankCheck.h"
 #include "quiz/QuestionBank.h"
+#include "screens/RecordReport.h"
 #include "text/LocalizeManager.h"
 
 namespace zolvani {
@@ -263,10 +266,31 @@ int RunHeadless(AppOptions& o) {
     });
     mixer.Advance(HEADLESS_STEP);
     if (goOn && !goOn()) break;
+    if (e.QuitRequested()) break;
   }
   view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return failed ? 1 : 0;
+}
+
+// The record as a file, for a teacher collecting them: the store and the bank as the game would
+// open them, in the language the player chose; no window, no sound, no scene.
+int WriteReport(AppOptions& o) {
+  engine::Engine e(
+      std::make_unique<platform::HeadlessDevice>(o.dataDir, platform::SdlDevice::PreferredLanguage()));
+  AddRoots(e, o);
+  e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
+  e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
+  ChooseQuestionBank(o);
+  auto& settings = SettingsData::Entity();
+  settings.isJapanese = e.Prefs().GetInt(PrefsKeys::LANGUAGE, PrefsKeys::DEFAULT_LANGUAGE) == 1;
+  std::string error;
+  if (!RecordReport::Write(o.report, e.Prefs(), error)) {
+    Say("--report: " + error);
+    return 1;
+  }
+  Say("the record is in " + o.report);
+  return 0;
 }
 
 int RunWindowed(AppOptions& o, const AppProbe* probe) {
@@ -379,6 +403,7 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
     if (o.frames > 0 && e.FrameCount() >= o.frames) running = false;
     if (goOn && !goOn()) running = false;
     if (probe && probe->goOn && !probe->goOn()) running = false;
+    if (e.QuitRequested()) running = false;
     // Never faster than the display: vsync may be granted and not wait, and minimised it never does.
     bool hidden = (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     pacer.AfterPresent(hidden);
@@ -404,6 +429,7 @@ int Run(AppOptions options, const AppProbe* probe) {
           "; close it first, or give another --data-dir");
       return 1;
     }
+    if (!options.report.empty()) return WriteReport(options);
     return options.headless ? RunHeadless(options) : RunWindowed(options, probe);
   } catch (const FatalError& e) {
     std::cerr << e.what() << std::endl;

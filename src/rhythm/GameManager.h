@@ -73,6 +73,9 @@ class GameManager : public AbstractGameManager {
   // with the gauge at `vital`; cleared from CLEAR_VITAL on.
   static const std::string& ResultMessage(int hits, int targets, float vital);
 
+  // The player's timing offset in seconds (0 unless calibrated): a press is judged that much earlier.
+  static float TimingOffset();
+
  protected:
   virtual void UpdateMaxCombo();
 
@@ -123,6 +126,8 @@ class GameManager : public AbstractGameManager {
   double HeardMusicTime();
   // Seconds of music per second of the wall clock: the device's measured rate over its nominal one.
   double MusicPace() const;
+  // The play clock less the player's timing offset: the moment a press is judged at.
+  float JudgedTime() const;
   static constexpr double MUSIC_NOT_HEARD_YET = -2;
   static constexpr float MUSIC_WAIT_SECONDS = 0.5f;  // then the frame clock stands in
   void SetJustPointTrigger(const std::string& trigger);
