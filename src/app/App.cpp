@@ -249,6 +249,8 @@ int RunHeadless(AppOptions& o) {
 
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
+  // The canvas keeps its pixels between frames: only what changed is drawn again, as in a window.
+  renderer.SetPartial(true);
   platform::Viewport view = platform::Viewport::ForScene(w, h);
   auto logError = [&e](const std::string& m) { e.GetDevice().LogError(m); };
   // Nothing plays, but the mixer keeps time with the game so that sounds end when they would.
@@ -301,7 +303,9 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
   }
   int w = o.windowWidth, h = o.windowHeight;
   if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Hidden until its first frame is drawn: no empty window while the title loads.
+  Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   std::unique_ptr<SDL_Window, WindowFree> window(
       SDL_CreateWindow("Zolvani", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window) {
@@ -333,6 +337,11 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
 
   platform::Renderer renderer(sdlRenderer, e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
+  // Drawn on the CPU into the window's own surface, which keeps its pixels between frames: only what
+  // changed is drawn again and shown. A GPU's back buffer keeps nothing, so it is drawn whole.
+  const bool partial = target.Path() == platform::DrawPath::SOFTWARE;
+  renderer.SetPartial(partial);
+  bool shown = false;
   engine::Mixer& mixer = e.GetMixer();  // made here, on the main thread, before the device calls it
   AppProbe::Render render = [&mixer](float* out, int frames) { mixer.Render(out, frames); };
   if (probe && probe->audio)
@@ -369,6 +378,11 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
+      // The window's pixels were lost or moved: the next frame draws and shows all of it.
+      if (ev.type == SDL_WINDOWEVENT &&
+          (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+           ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED))
+        renderer.Invalidate();
       sdlDevice.HandleEvent(ev);
       if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) {
         if (!ev.key.repeat) {
@@ -393,10 +407,26 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
     e.Frame(dt, [&] {
       view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
-      screenshots.Fulfil(sdlRenderer, view, e.GetMainThread(), logError);
+      screenshots.FulfilInBackground(sdlRenderer, view, e.GetMainThread(), logError);
       if (probe && probe->drawn) probe->drawn(sdlRenderer, e);
     });
-    SDL_RenderPresent(sdlRenderer);
+    if (!shown) {
+      // Mapped with its first frame ready, and that frame shown whole.
+      SDL_ShowWindow(window.get());
+      shown = true;
+      if (probe && probe->shown) probe->shown(engine::SteadySeconds());
+      renderer.Invalidate();
+      renderer.Draw(e, view);
+    }
+    if (partial) {
+      // The surface already holds the frame; only the parts drawn again go to the screen.
+      SDL_RenderFlush(sdlRenderer);
+      const auto& changed = renderer.Changed();
+      if (!changed.empty())
+        SDL_UpdateWindowSurfaceRects(window.get(), changed.data(), static_cast<int>(changed.size()));
+    } else {
+      SDL_RenderPresent(sdlRenderer);
+    }
     const double presented = engine::SteadySeconds();
     lead.Add(presented - workStart);
     if (probe && probe->presented) probe->presented(presented);
@@ -408,6 +438,8 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
     bool hidden = (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     pacer.AfterPresent(hidden);
   }
+  // The game's own screenshots are written before the game they report to goes.
+  screenshots.Finish();
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return failed ? 1 : 0;
 }

@@ -19,6 +19,8 @@ struct AppProbe {
   std::function<void(double calledAt, const float* out, int frames)> audio;
   // The main thread, once a frame is drawn and before it is presented (the frame can be read back).
   std::function<void(SDL_Renderer*, engine::Engine&)> drawn;
+  // The main thread, once the window is shown (with its first frame drawn).
+  std::function<void(double shownAt)> shown;
   // The main thread, as the present returns.
   std::function<void(double presentedAt)> presented;
   // The main thread, after each frame: false ends the run.

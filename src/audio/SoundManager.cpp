@@ -32,7 +32,8 @@ std::shared_ptr<engine::AudioClip> LoadClip(const engine::Properties& props, con
     path = *found;
   }
   std::string error, notice;
-  auto loaded = engine::AudioClip::Load(path, false, error, &notice);
+  // Decoded while the screen comes up; the first to play it waits for the rest, if any is left.
+  auto loaded = engine::AudioClip::LoadInBackground(path, error, &notice);
   if (!loaded) {
     log(error + "; it plays nothing");
     return nullptr;

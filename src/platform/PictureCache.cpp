@@ -357,6 +357,15 @@ SDL_Texture* PictureCache::White() {
 }
 
 void PictureCache::EndFrame() {
+  // What no screen has shown for a while goes, whatever the budget: a screen left, a size the
+  // window no longer has. The budget then only bounds one crowded screen.
+  for (auto it = rasters.begin(); it != rasters.end();)
+    if (it->second.lastUsed + UNSEEN_FRAMES < frame) {
+      bytes -= it->second.bytes;
+      it = rasters.erase(it);
+    } else {
+      ++it;
+    }
   if (bytes > budget) {
     // Oldest first, down to the budget; what this frame drew stays.
     std::vector<std::pair<long, decltype(rasters)::iterator>> byAge;

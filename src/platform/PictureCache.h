@@ -21,13 +21,16 @@ namespace platform {
 // Pictures as textures. SVG files are rasterised once per pixel size they are shown at, exactly at
 // that size (so they stay sharp at any window size and every frame copies them pixel for pixel),
 // with their natural size read from the file's header. Pictures without a transparent pixel are
-// drawn without blending. The rasters hold a byte budget: past it, the sizes drawn longest ago go
+// drawn without blending. Rasters no screen has drawn for UNSEEN_FRAMES go. The rest hold a byte
+// budget: past it, the sizes drawn longest ago go
 // first, so a window that changes its scale ends up with the new sizes only. Rounded rectangles
 // are textures too.
 class PictureCache {
  public:
   using Log = std::function<void(const std::string&)>;
   static constexpr size_t DEFAULT_BUDGET = 32u << 20;
+  // A raster not drawn for this many frames (some three seconds) is let go.
+  static constexpr long UNSEEN_FRAMES = 180;
   PictureCache(SDL_Renderer* renderer, const engine::Resources& resources, Log log,
                size_t budgetBytes = DEFAULT_BUDGET);
   ~PictureCache();

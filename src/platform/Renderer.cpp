@@ -23,6 +23,9 @@ constexpr engine::Color SLIDER_KNOB_EDGE{46, 63, 115, 255};
 constexpr float PI = 3.14159265358979f;
 // Design pixels between a button's edge and the text on it.
 constexpr float BUTTON_MARGIN = 14;
+// More changed parts than this in a frame are drawn as one; at most MAX_RECTS go to a present.
+constexpr size_t MAX_DIRTY = 64;
+constexpr size_t MAX_RECTS = 8;
 
 Uint8 Shade(Uint8 c, float k) {
   return static_cast<Uint8>(std::clamp(std::lround(static_cast<float>(c) * k), 0L, 255L));
@@ -75,9 +78,9 @@ Renderer::~Renderer() = default;
 
 void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   view = viewport;
-  SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  current.clear();
+  SDL_GetRendererOutputSize(renderer, &current.width, &current.height);
+  clip = {0, 0, current.width, current.height};
   State root;
   root.clipped = true;
   root.cx = view.X();
@@ -86,7 +89,18 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   root.ch = view.Height();
   for (auto& o : engine.ActiveScene().Roots()) DrawObject(*o, root);
   for (auto& o : engine.PersistentObjects().Roots()) DrawObject(*o, root);
+  FindChanges(current.width, current.height);
+  for (const SDL_Rect& area : changed) {
+    // The bands and whatever lies under the frame are black.
+    SDL_RenderSetClipRect(renderer, &area);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer, &area);
+    for (const Op& op : current.ops)
+      if (SDL_HasIntersection(&op.bounds, &area)) Replay(current, op, area);
+  }
   SDL_RenderSetClipRect(renderer, nullptr);
+  std::swap(previous, current);
   texts.EndFrame();
   pictures.EndFrame();
   if (!fontReported && !fonts.LastError().empty()) {
@@ -95,11 +109,174 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   }
 }
 
-void Renderer::ApplyClip(const State& s) {
-  SDL_Rect r{static_cast<int>(std::floor(s.cx)), static_cast<int>(std::floor(s.cy)),
-             static_cast<int>(std::ceil(s.cx + s.cw) - std::floor(s.cx)),
-             static_cast<int>(std::ceil(s.cy + s.ch) - std::floor(s.cy))};
+bool Renderer::Same(const Frame& fa, const Op& a, const Frame& fb, const Op& b) {
+  auto sameRect = [](const SDL_Rect& p, const SDL_Rect& q) {
+    return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+  };
+  if (a.kind != b.kind || a.serial != b.serial || a.blend != b.blend || a.r != b.r || a.g != b.g ||
+      a.b != b.b || a.a != b.a || a.hasSource != b.hasSource ||
+      (a.hasSource && !sameRect(a.source, b.source)) || !sameRect(a.clip, b.clip) ||
+      a.target.x != b.target.x || a.target.y != b.target.y || a.target.w != b.target.w ||
+      a.target.h != b.target.h || a.vertices != b.vertices || a.indices != b.indices)
+    return false;
+  for (size_t i = 0; i < a.vertices; ++i) {
+    const SDL_Vertex &p = fa.vertices[a.firstVertex + i], &q = fb.vertices[b.firstVertex + i];
+    if (p.position.x != q.position.x || p.position.y != q.position.y || p.tex_coord.x != q.tex_coord.x ||
+        p.tex_coord.y != q.tex_coord.y || p.color.r != q.color.r || p.color.g != q.color.g ||
+        p.color.b != q.color.b || p.color.a != q.color.a)
+      return false;
+  }
+  for (size_t i = 0; i < a.indices; ++i)
+    if (fa.indices[a.firstIndex + i] != fb.indices[b.firstIndex + i]) return false;
+  return true;
+}
+
+void Renderer::FindChanges(int width, int height) {
+  changed.clear();
+  const SDL_Rect whole{0, 0, width, height};
+  if (!partial || previous.width != width || previous.height != height) {
+    changed.push_back(whole);
+    return;
+  }
+  // Where a step differs from the last frame's step in its place, both may have drawn: that part is
+  // drawn again, every step that touches it.
+  std::vector<SDL_Rect> dirty;
+  const size_t steps = std::max(current.ops.size(), previous.ops.size());
+  for (size_t i = 0; i < steps; ++i) {
+    const Op* now = i < current.ops.size() ? &current.ops[i] : nullptr;
+    const Op* before = i < previous.ops.size() ? &previous.ops[i] : nullptr;
+    if (now && before && Same(current, *now, previous, *before)) continue;
+    for (const Op* op : {now, before})
+      if (op && op->bounds.w > 0 && op->bounds.h > 0) dirty.push_back(op->bounds);
+  }
+  if (dirty.size() > MAX_DIRTY) {
+    SDL_Rect all = dirty.front();
+    for (const SDL_Rect& r : dirty) SDL_UnionRect(&all, &r, &all);
+    dirty.assign(1, all);
+  }
+  // Overlapping parts become one; then the nearest two while there are too many to present.
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (size_t i = 0; i < dirty.size() && !merged; ++i)
+      for (size_t j = i + 1; j < dirty.size() && !merged; ++j)
+        if (SDL_HasIntersection(&dirty[i], &dirty[j])) {
+          SDL_UnionRect(&dirty[i], &dirty[j], &dirty[i]);
+          dirty.erase(dirty.begin() + static_cast<ptrdiff_t>(j));
+          merged = true;
+        }
+  }
+  auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+  while (dirty.size() > MAX_RECTS) {
+    size_t bi = 0, bj = 1;
+    long best = -1;
+    for (size_t i = 0; i < dirty.size(); ++i)
+      for (size_t j = i + 1; j < dirty.size(); ++j) {
+        SDL_Rect u;
+        SDL_UnionRect(&dirty[i], &dirty[j], &u);
+        const long extra = area(u) - area(dirty[i]) - area(dirty[j]);
+        if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+      }
+    SDL_UnionRect(&dirty[bi], &dirty[bj], &dirty[bi]);
+    dirty.erase(dirty.begin() + static_cast<ptrdiff_t>(bj));
+  }
+  for (SDL_Rect& r : dirty)
+    if (SDL_IntersectRect(&r, &whole, &r)) changed.push_back(r);
+}
+
+Renderer::Op& Renderer::Record(Op::Kind kind, SDL_Texture* t, SDL_Rect bounds) {
+  Op& op = current.ops.emplace_back();
+  op.kind = kind;
+  op.texture = t;
+  op.clip = clip;
+  if (t) {
+    // A texture's serial lives with it: one made later at the same address has none yet.
+    void* serial = SDL_GetTextureUserData(t);
+    if (!serial) {
+      serial = reinterpret_cast<void*>(nextSerial++);
+      SDL_SetTextureUserData(t, serial);
+    }
+    op.serial = reinterpret_cast<uintptr_t>(serial);
+    SDL_GetTextureColorMod(t, &op.r, &op.g, &op.b);
+    SDL_GetTextureAlphaMod(t, &op.a);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(t, &blend);
+    op.blend = blend;
+  }
+  // A pixel more on every side: what the CPU renderer rounds outwards.
+  bounds = {bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
+  if (!SDL_IntersectRect(&bounds, &clip, &op.bounds)) op.bounds = {0, 0, 0, 0};
+  return op;
+}
+
+namespace {
+SDL_Rect Outer(const SDL_FRect& r) {
+  const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+  return {x0, y0, static_cast<int>(std::ceil(r.x + r.w)) - x0, static_cast<int>(std::ceil(r.y + r.h)) - y0};
+}
+}  // namespace
+
+void Renderer::Fill(const SDL_FRect& r, engine::Color c, float shade) {
+  Op& op = Record(Op::Kind::FILL, nullptr, Outer(r));
+  op.blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  op.r = Shade(c.r, shade);
+  op.g = Shade(c.g, shade);
+  op.b = Shade(c.b, shade);
+  op.a = c.a;
+  op.target = r;
+}
+
+void Renderer::Copy(SDL_Texture* t, const SDL_Rect* source, const SDL_FRect& target) {
+  Op& op = Record(Op::Kind::COPY, t, Outer(target));
+  op.hasSource = source != nullptr;
+  if (source) op.source = *source;
+  op.target = target;
+}
+
+void Renderer::Geometry(SDL_Texture* t, const std::vector<SDL_Vertex>& v, const std::vector<int>& i) {
+  if (v.empty()) return;
+  float x0 = v.front().position.x, x1 = x0, y0 = v.front().position.y, y1 = y0;
+  for (const SDL_Vertex& p : v) {
+    x0 = std::min(x0, p.position.x);
+    x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y);
+    y1 = std::max(y1, p.position.y);
+  }
+  Op& op = Record(Op::Kind::GEOMETRY, t, Outer({x0, y0, x1 - x0, y1 - y0}));
+  op.firstVertex = current.vertices.size();
+  op.vertices = v.size();
+  op.firstIndex = current.indices.size();
+  op.indices = i.size();
+  current.vertices.insert(current.vertices.end(), v.begin(), v.end());
+  current.indices.insert(current.indices.end(), i.begin(), i.end());
+}
+
+void Renderer::Replay(const Frame& frame, const Op& op, const SDL_Rect& area) {
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&op.clip, &area, &r)) return;
   SDL_RenderSetClipRect(renderer, &r);
+  const auto blend = static_cast<SDL_BlendMode>(op.blend);
+  if (op.kind == Op::Kind::FILL) {
+    SDL_SetRenderDrawBlendMode(renderer, blend);
+    SDL_SetRenderDrawColor(renderer, op.r, op.g, op.b, op.a);
+    SDL_RenderFillRectF(renderer, &op.target);
+    return;
+  }
+  SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+  SDL_SetTextureAlphaMod(op.texture, op.a);
+  SDL_SetTextureBlendMode(op.texture, blend);
+  if (op.kind == Op::Kind::COPY) {
+    SDL_RenderCopyF(renderer, op.texture, op.hasSource ? &op.source : nullptr, &op.target);
+    return;
+  }
+  SDL_RenderGeometry(renderer, op.texture, &frame.vertices[op.firstVertex], static_cast<int>(op.vertices),
+                     &frame.indices[op.firstIndex], static_cast<int>(op.indices));
+}
+
+void Renderer::ApplyClip(const State& s) {
+  clip = {static_cast<int>(std::floor(s.cx)), static_cast<int>(std::floor(s.cy)),
+          static_cast<int>(std::ceil(s.cx + s.cw) - std::floor(s.cx)),
+          static_cast<int>(std::ceil(s.cy + s.ch) - std::floor(s.cy))};
 }
 
 void Renderer::DrawObject(const engine::Object& o, State s) {
@@ -152,11 +329,7 @@ void Renderer::DrawObject(const engine::Object& o, State s) {
 void Renderer::FillBox(const Viewport::Box& box, engine::Color color, float radius, const State& s) {
   if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
   if (radius <= 0) {
-    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, Shade(color.r, s.shade), Shade(color.g, s.shade),
-                           Shade(color.b, s.shade), color.a);
-    SDL_FRect r = Snap(box);
-    SDL_RenderFillRectF(renderer, &r);
+    Fill(Snap(box), color, s.shade);
     return;
   }
   SDL_Texture* t =
@@ -166,7 +339,7 @@ void Renderer::FillBox(const Viewport::Box& box, engine::Color color, float radi
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, color.a);
   SDL_FRect dst = Snap(box, t);
-  SDL_RenderCopyF(renderer, t, nullptr, &dst);
+  Copy(t, nullptr, dst);
 }
 
 void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, const State& s) {
@@ -210,7 +383,7 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
 
   if (fill >= 1) {
     SDL_FRect dst = Snap(box, t);
-    SDL_RenderCopyF(renderer, t, nullptr, &dst);
+    Copy(t, nullptr, dst);
     return;
   }
   // The part shown, in unit coordinates of the picture (u right, v down).
@@ -244,7 +417,7 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
     src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
     src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y);
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderCopyF(renderer, t, &src, &dst);
+    Copy(t, &src, dst);
     return;
   }
   // Radial: a fan from the centre, starting at the top and going clockwise (anticlockwise with
@@ -262,8 +435,7 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
   }
   std::vector<int> idx;
   for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-  SDL_RenderGeometry(renderer, t, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  Geometry(t, verts, idx);
 }
 
 void Renderer::DrawSlider(const engine::Slider& slider, const Viewport::Box& box, const State& s) {
@@ -306,7 +478,7 @@ void Renderer::DrawText(const engine::Text& text, const Viewport::Box& boxIn, co
   SDL_FRect dst =
       Snap({box.x + p.x * k, box.y + p.y * k, static_cast<float>(p.w) * k, static_cast<float>(p.h) * k},
            p.texture);
-  SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
+  Copy(p.texture, nullptr, dst);
 }
 
 }  // namespace platform

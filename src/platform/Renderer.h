@@ -1,15 +1,17 @@
 #pragma once
+#include <SDL_rect.h>
+#include <SDL_render.h>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "platform/FontLibrary.h"
 #include "platform/PictureCache.h"
 #include "platform/TextRenderer.h"
 #include "platform/Viewport.h"
-
-struct SDL_Renderer;
 
 namespace engine {
 class Engine;
@@ -36,7 +38,14 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Clears the target (the bands black) and draws the frame into `viewport`. Does not present.
+  // With SetPartial(true) only the parts that differ from the last frame drawn are drawn again:
+  // for a target that keeps what was drawn into it (a window's surface, the headless canvas).
   void Draw(engine::Engine& engine, const Viewport& viewport);
+  void SetPartial(bool on) { partial = on; }
+  // The next Draw draws everything (the target lost its pixels: a window uncovered or resized).
+  void Invalidate() { previous.clear(); }
+  // The target's rectangles the last Draw changed: what a present has to show.
+  const std::vector<SDL_Rect>& Changed() const { return changed; }
   SDL_Renderer* Sdl() const { return renderer; }
   TextRenderer& Texts() { return texts; }
   PictureCache& Pictures() { return pictures; }
@@ -52,6 +61,37 @@ class Renderer {
     bool onButton = false;
     Viewport::Box button{};
   };
+  // One drawing step of a frame, as recorded: what it draws, where, with which colour and blend.
+  // Textures are told apart by a serial of their own, so one made where a freed one was is new.
+  struct Op {
+    enum class Kind : uint8_t { FILL, COPY, GEOMETRY } kind = Kind::FILL;
+    SDL_Texture* texture = nullptr;
+    uintptr_t serial = 0;
+    int blend = 0;
+    uint8_t r = 0, g = 0, b = 0, a = 0;  // the fill, or the texture's colour and alpha
+    bool hasSource = false;
+    SDL_Rect source{}, clip{}, bounds{};
+    SDL_FRect target{};
+    size_t firstVertex = 0, vertices = 0, firstIndex = 0, indices = 0;
+  };
+  struct Frame {
+    std::vector<Op> ops;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    int width = 0, height = 0;
+    void clear() {
+      ops.clear();
+      vertices.clear();
+      indices.clear();
+    }
+  };
+  static bool Same(const Frame& fa, const Op& a, const Frame& fb, const Op& b);
+  void Fill(const SDL_FRect& r, engine::Color c, float shade);
+  void Copy(SDL_Texture* t, const SDL_Rect* source, const SDL_FRect& target);
+  void Geometry(SDL_Texture* t, const std::vector<SDL_Vertex>& v, const std::vector<int>& i);
+  Op& Record(Op::Kind kind, SDL_Texture* t, SDL_Rect bounds);
+  void Replay(const Frame& frame, const Op& op, const SDL_Rect& area);
+  void FindChanges(int width, int height);
   void DrawObject(const engine::Object& object, State state);
   void DrawImage(const engine::Image& image, const Viewport::Box& box, const State& s);
   void DrawSlider(const engine::Slider& slider, const Viewport::Box& box, const State& s);
@@ -66,6 +106,11 @@ class Renderer {
   PictureCache pictures;
   Viewport view;
   bool fontReported = false;
+  bool partial = false;
+  SDL_Rect clip{};  // the clip of what is recorded next
+  Frame current, previous;
+  std::vector<SDL_Rect> changed;
+  uintptr_t nextSerial = 1;
 };
 
 }  // namespace platform

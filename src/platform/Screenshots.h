@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,10 +36,19 @@ class Screenshots {
   // The same with the game's writer (SaveViewPng); a file that cannot be written is reported to `logError`.
   void Fulfil(SDL_Renderer* renderer, const Viewport& view, engine::MainThreadQueue& queue,
               const std::function<void(const std::string&)>& logError);
+  // The same, but only the frame is read now: the PNG is made and written on a thread of its own,
+  // so the frame is presented without waiting for it. The file appears whole (written aside, then
+  // renamed), and `done` follows through the queue.
+  void FulfilInBackground(SDL_Renderer* renderer, const Viewport& view, engine::MainThreadQueue& queue,
+                          const std::function<void(const std::string&)>& logError);
+  // Waits for the files still being written (their `done` is posted to the queue).
+  void Finish();
+  ~Screenshots() { Finish(); }
 
  private:
   mutable std::mutex mutex;
   std::vector<std::pair<std::string, Done>> pending;
+  std::vector<std::future<void>> writing;
 };
 
 }  // namespace platform

@@ -327,6 +327,14 @@ float TextRenderer::Level(float own) {
 }
 
 void TextRenderer::EndFrame() {
+  // Texts no screen has shown for a while go, whatever the budget (a label that changed, a screen left).
+  for (auto it = cache.begin(); it != cache.end();)
+    if (it->second.lastUsed + UNSEEN_FRAMES < frame) {
+      bytes -= it->second.bytes;
+      it = cache.erase(it);
+    } else {
+      ++it;
+    }
   if (bytes > budget) {
     // Oldest first, down to the budget; what this frame drew stays.
     std::vector<std::pair<long, const std::string*>> byAge;

@@ -31,6 +31,8 @@ class TextRenderer {
 
   // Bytes of text images kept by default: the labels of a busy screen several times over.
   static constexpr size_t DEFAULT_BUDGET = 12u << 20;
+  // An image not drawn for this many frames (some three seconds) is let go.
+  static constexpr long UNSEEN_FRAMES = 180;
 
   TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts, size_t budgetBytes = DEFAULT_BUDGET);
   ~TextRenderer();

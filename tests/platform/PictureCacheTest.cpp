@@ -141,4 +141,42 @@ TEST_F(PictureCacheTest, PicturesAreRasterisedOnceAtTheSizeShown) {
   EXPECT_EQ(canvas.Pixel(360 + 149, 340 + 74), (Color{0, 255, 0, 255}));
 }
 
+TEST_F(PictureCacheTest, WhatNoScreenShowsIsLetGoAndDrawingOnlyWhatChangedLooksTheSame) {
+  Image& moving = Picture("images/round.svg", {-200, 0}, {200, 100});
+  Picture("images/block.svg", {0, 300}, {720, 110});
+  Image& leaving = Picture("images/huge.svg", {0, -300}, {300, 150});
+  platform::HeadlessCanvas partialCanvas(720, 1280), wholeCanvas(720, 1280);
+  ASSERT_TRUE(partialCanvas.Ok() && wholeCanvas.Ok());
+  auto fail = [&](const std::string& m) { ADD_FAILURE() << m; };
+  platform::Renderer partial(partialCanvas.Renderer(), game.Engine().GetResources(), fail);
+  platform::Renderer whole(wholeCanvas.Renderer(), game.Engine().GetResources(), fail);
+  partial.SetPartial(true);
+  const auto view = platform::Viewport::Fit(720, 1280);
+  auto pixels = [](platform::HeadlessCanvas& c) {
+    std::vector<uint32_t> p(720 * 1280);
+    SDL_RenderReadPixels(c.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, p.data(), 720 * 4);
+    return p;
+  };
+  for (int frame = 0; frame < 12; ++frame) {
+    // A picture moves, one fades, one goes and comes back: each frame as the whole frame would be.
+    moving.GetObject().SetLocalPosition({-200.0f + 13.5f * static_cast<float>(frame), 0, 0});
+    moving.color.a = static_cast<uint8_t>(255 - 20 * frame);
+    leaving.GetObject().SetActive(frame % 4 != 2);
+    partial.Draw(game.Engine(), view);
+    whole.Draw(game.Engine(), view);
+    ASSERT_TRUE(pixels(partialCanvas) == pixels(wholeCanvas)) << "frame " << frame;
+    if (frame > 0) {
+      long changed = 0;
+      for (const SDL_Rect& r : partial.Changed()) changed += static_cast<long>(r.w) * r.h;
+      EXPECT_LT(changed, 720L * 1280 / 3) << "frame " << frame << ": only what changed is drawn again";
+    }
+  }
+  // A picture no screen shows any more goes after a while; what is shown stays.
+  leaving.GetObject().SetActive(false);
+  EXPECT_EQ(whole.Pictures().RasterCount(), 3u);
+  for (long frame = 0; frame <= platform::PictureCache::UNSEEN_FRAMES + 1; ++frame)
+    whole.Draw(game.Engine(), view);
+  EXPECT_EQ(whole.Pictures().RasterCount(), 2u);
+}
+
 }  // namespace

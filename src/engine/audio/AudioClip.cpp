@@ -87,6 +87,39 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool stream,
   }
 }
 
+std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& path, std::string& error,
+                                                       std::string* notice) {
+  std::lock_guard lock(cacheMutex);
+  auto key = std::make_pair(path, false);
+  if (auto it = Cache().find(key); it != Cache().end())
+    if (auto shared = it->second.lock()) return shared;
+  std::shared_ptr<OggReader> reader(OggReader::Open(path, error));
+  if (!reader) return nullptr;
+  if (reader->Rate() != RATE && notice)
+    *notice = "\"" + path + "\" is at " + std::to_string(reader->Rate()) + " Hz; resampled to " +
+              std::to_string(RATE) + " Hz";
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name = path;
+  AudioClip* raw = clip.get();
+  // The clip is not shared until `decoding` is set, and nothing reads its samples before it is done.
+  clip->decoding = std::async(std::launch::async, [raw, reader] {
+                     try {
+                       std::vector<float> pcm;
+                       pcm.reserve(static_cast<size_t>(reader->Frames()) * 2);
+                       std::vector<float> chunk(size_t{4096} * 2);
+                       for (int got; (got = reader->Read(chunk.data(), 4096)) > 0;)
+                         pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + 2 * std::ptrdiff_t{got});
+                       if (reader->Rate() != RATE) pcm = Resample(pcm, reader->Rate());
+                       raw->samples = std::move(pcm);
+                     } catch (const std::exception&) {
+                       raw->samples.clear();  // out of memory: it plays nothing
+                     }
+                     raw->frames = static_cast<int64_t>(raw->samples.size() / 2);
+                   }).share();
+  Cache()[key] = clip;
+  return clip;
+}
+
 std::unique_ptr<OggReader> AudioClip::OpenStream(std::string& error) const {
   if (!stream) {
     error = "\"" + name + "\" is not a streamed clip";

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +24,28 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Load(const std::string& path, bool stream, std::string& error,
                                          std::string* notice = nullptr);
 
+  // The same as Load for a decoded clip, but only the file's header is read now (a missing or bad
+  // file is still refused at once); the samples are decoded on a thread of their own, and whatever
+  // asks for them first waits for the rest. For the effects, so that start-up does not wait.
+  static std::shared_ptr<AudioClip> LoadInBackground(const std::string& path, std::string& error,
+                                                     std::string* notice = nullptr);
+
   bool IsStream() const { return stream; }
   const std::string& Name() const { return name; }
-  int64_t Frames() const { return frames; }
-  double Length() const { return static_cast<double>(frames) / RATE; }
+  int64_t Frames() const {
+    Wait();
+    return frames;
+  }
+  double Length() const { return static_cast<double>(Frames()) / RATE; }
   // The decoded samples (empty for a streamed clip).
-  const std::vector<float>& Samples() const { return samples; }
+  const std::vector<float>& Samples() const {
+    Wait();
+    return samples;
+  }
+  // Until the samples of a clip loaded in the background are there.
+  void Wait() const {
+    if (decoding.valid()) decoding.wait();
+  }
   // A fresh reader for one voice of a streamed clip; nullptr with `error` if the file went away.
   std::unique_ptr<OggReader> OpenStream(std::string& error) const;
 
@@ -38,6 +55,7 @@ class AudioClip {
   bool stream = false;
   int64_t frames = 0;
   std::vector<float> samples;
+  std::shared_future<void> decoding;  // set once, before the clip is shared
 };
 
 }  // namespace engine
