@@ -95,7 +95,7 @@ void Music::LoadChart() {
   zones.clear();
   if (!engine::Engine::Exists()) return;
   auto& eng = engine::Engine::Get();
-  const std::string name = CHART_PREFIX + musicNo;
+  const std::string name = CHART_PREFIX + *musicNo;
   auto text = eng.GetResources().LoadText(name);
   if (!text) return;  // a piece without a chart (the title music) simply has no windows
   auto log = [&eng](const std::string& line) { eng.GetDevice().LogError(line); };

@@ -96,4 +96,9 @@ void RecordManager::OnNextDay() {
   if (scrollSnap) scrollSnap->NextPanel();
 }
 
+void RecordManager::OnPropertiesRead() {
+  if (engine::Engine::Exists() && !engine::Engine::Get().GetResources().FindTemplate(dailyElementTemplate))
+    throw engine::PropertyError("daily row template \"" + *dailyElementTemplate + "\" not found");
+}
+
 }  // namespace zolvani
