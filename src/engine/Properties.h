@@ -121,6 +121,21 @@ class Property : public PropertySlot {
     return *this;
   }
   friend bool operator==(const Property& a, const T& b) { return a.value == b; }
+  // A text property joins texts as a std::string does ("Music_" + musicNo).
+  friend std::string operator+(const std::string& a,
+                               const Property& b) requires std::is_same_v<T, std::string> {
+    return a + b.value;
+  }
+  friend std::string operator+(const Property& a,
+                               const std::string& b) requires std::is_same_v<T, std::string> {
+    return a.value + b;
+  }
+  friend std::string operator+(const char* a, const Property& b) requires std::is_same_v<T, std::string> {
+    return a + b.value;
+  }
+  friend std::string operator+(const Property& a, const char* b) requires std::is_same_v<T, std::string> {
+    return a.value + b;
+  }
 
   void Read(const Properties& props) override {
     const char* k = Key();
