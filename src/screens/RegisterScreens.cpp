@@ -15,6 +15,8 @@
 #include "screens/ScrollObject.h"
 #include "screens/SettingsManager.h"
 #include "screens/StarKunController.h"
+#include "screens/StudyListManager.h"
+#include "screens/TimingManager.h"
 #include "screens/TitleManager.h"
 
 namespace zolvani {
@@ -57,6 +59,12 @@ void RegisterScreens(engine::Registry& registry) {
                            &MusicSelectManager::OnLocalQuizDecideButton);
   registry.RegisterHandler("MusicSelectManager.OnReturnButton", &MusicSelectManager::OnReturnButton);
 
+  registry.RegisterComponent<TimingManager>("TimingManager");
+  registry.RegisterHandler("TimingManager.OnTap", &TimingManager::OnTap);
+  registry.RegisterHandler("TimingManager.OnKeep", &TimingManager::OnKeep);
+  registry.RegisterHandler("TimingManager.OnAgain", &TimingManager::OnAgain);
+  registry.RegisterHandler("TimingManager.OnBack", &TimingManager::OnBack);
+
   registry.RegisterComponent<MusicSelectScrollMapController>("MusicSelectScrollMapController");
   registry.RegisterHandler("MusicSelectScrollMapController.OnNextPanel",
                            &MusicSelectScrollMapController::OnNextPanel);
@@ -80,6 +88,13 @@ void RegisterScreens(engine::Registry& registry) {
                            &PractiseListManager::OnPractiseListButton);
   registry.RegisterHandler("RecordManager.OnPreviousDay", &RecordManager::OnPreviousDay);
   registry.RegisterHandler("RecordManager.OnNextDay", &RecordManager::OnNextDay);
+  registry.RegisterHandler("RecordManager.OnStudyList", &RecordManager::OnStudyList);
+  registry.RegisterHandler("RecordManager.OnSaveReport", &RecordManager::OnSaveReport);
+  registry.RegisterHandler("RecordManager.OnReportClose", &RecordManager::OnReportClose);
+  registry.RegisterComponent<StudyListManager>("StudyListManager");
+  registry.RegisterHandler("StudyListManager.OnPreviousPage", &StudyListManager::OnPreviousPage);
+  registry.RegisterHandler("StudyListManager.OnNextPage", &StudyListManager::OnNextPage);
+  registry.RegisterHandler("StudyListManager.OnBack", &StudyListManager::OnBack);
 
   registry.RegisterComponent<SettingsManager>("SettingsManager");
   registry.RegisterHandler("SettingsManager.ChangeBGMVolume", &SettingsManager::ChangeBGMVolume);
@@ -90,6 +105,7 @@ void RegisterScreens(engine::Registry& registry) {
   registry.RegisterHandler("SettingsManager.OnOtherApp", &SettingsManager::OnOtherApp);
   registry.RegisterHandler("SettingsManager.OnPrivacyPolicy", &SettingsManager::OnPrivacyPolicy);
   registry.RegisterHandler("SettingsManager.OnTitle", &SettingsManager::OnTitle);
+  registry.RegisterHandler("SettingsManager.OnTiming", &SettingsManager::OnTiming);
   registry.RegisterHandler("SettingsManager.OnCreditButton", &SettingsManager::OnCreditButton);
   registry.RegisterHandler("SettingsManager.OnCreditCloseButton", &SettingsManager::OnCreditCloseButton);
 }
