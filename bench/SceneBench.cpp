@@ -127,11 +127,12 @@ void StageLogic(benchmark::State& state) {
 BENCHMARK(StageLogic)->Arg(200)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One frame of a scene drawn in software at 720 x 1280, after its opening animations; the median of
-// 200 draws. The stage is drawn in play, its ice creams moving.
+// 200 whole draws, and of 200 that draw only what changed (as a window does). The stage is drawn in
+// play, its ice creams moving.
 void SceneDraw(benchmark::State& state, const std::string& scene) {
   SDL_Init(0);
   TTF_Init();
-  std::vector<double> draws;
+  std::vector<double> draws, changed;
   {
     Content content(200);
     Game game(&content);
@@ -155,17 +156,23 @@ void SceneDraw(benchmark::State& state, const std::string& scene) {
       if (scene == "ModeBScene") player.AfterFrame();
     }
     for (auto _ : state) {
-      for (int i = 0; i < 200; ++i) {
-        game.engine->Frame(dt, [&] {
-          auto t0 = Clock::now();
-          renderer.Draw(*game.engine, view);
-          draws.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        });
-        if (scene == "ModeBScene") player.AfterFrame();
+      // Whole frames, then as the window draws them: only what changed since the last frame.
+      for (bool partial : {false, true}) {
+        renderer.SetPartial(partial);
+        for (int i = 0; i < 200; ++i) {
+          game.engine->Frame(dt, [&] {
+            auto t0 = Clock::now();
+            renderer.Draw(*game.engine, view);
+            (partial ? changed : draws)
+                .push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+          });
+          if (scene == "ModeBScene") player.AfterFrame();
+        }
       }
     }
   }
   state.counters["median_us"] = Percentile(draws, 0.5);
+  state.counters["changed_us"] = Percentile(changed, 0.5);
   TTF_Quit();
   SDL_Quit();
 }

@@ -193,7 +193,8 @@ Renderer::Op& Renderer::Record(Op::Kind kind, SDL_Texture* t, SDL_Rect bounds) {
     // A texture's serial lives with it: one made later at the same address has none yet.
     void* serial = SDL_GetTextureUserData(t);
     if (!serial) {
-      serial = reinterpret_cast<void*>(nextSerial++);
+      // A tag, never read through.
+      serial = reinterpret_cast<void*>(nextSerial++);  // NOLINT(performance-no-int-to-ptr)
       SDL_SetTextureUserData(t, serial);
     }
     op.serial = reinterpret_cast<uintptr_t>(serial);

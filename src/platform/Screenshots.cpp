@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -74,7 +75,12 @@ void Screenshots::FulfilInBackground(SDL_Renderer* renderer, const Viewport& vie
     std::lock_guard<std::mutex> lock(mutex);
     now.swap(pending);
   }
-  for (auto& [path, done] : now) {
+  std::erase_if(writing, [](const std::future<void>& w) {
+    return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  for (auto& request : now) {
+    const std::string path = request.first;
+    Done done = std::move(request.second);
     std::string error;
     std::shared_ptr<SDL_Surface> frame(
         ReadFrame(renderer, error, static_cast<int>(view.X()), static_cast<int>(view.Y()),

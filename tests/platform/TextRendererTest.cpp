@@ -183,12 +183,14 @@ TEST_F(TextRendererTest, AnimatedAndChangingLabelsStayWithinTheBudget) {
   EXPECT_LE(most, budget);
   // The countdown's images: a handful of steps, not one a frame.
   counter.text = "";
-  for (int frame = 0; frame < 120; ++frame) {
-    float s = 1 + 4 * static_cast<float>(frame) / 119;
+  // Passes of the countdown until the counter's images, no longer shown, have gone.
+  for (int frame = 0; frame < 120 * 2 + platform::TextRenderer::UNSEEN_FRAMES; ++frame) {
+    float s = 1 + 4 * static_cast<float>(frame % 120) / 119;
     count.SetLocalScale({s, s, 1});
     renderer.Draw(game.Engine(), platform::Viewport::Fit(720, 1280));
   }
   size_t before = renderer.Texts().CachedCount();
+  EXPECT_LT(before, 20u) << "what no screen shows any more has gone";
   for (int frame = 0; frame < 120; ++frame) {
     float s = 1 + 4 * static_cast<float>(frame) / 119;
     count.SetLocalScale({s, s, 1});
