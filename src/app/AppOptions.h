@@ -19,6 +19,7 @@ struct AppOptions {
   std::string scene = "Title";
   std::string checkBank;  // check this question bank and exit
   std::string bank;       // a class's own question bank; "" : questions.txt in the data folder, if any
+  std::string language;   // "en" or "ja", stored as the settings screen stores it; "" : as stored
 
   // Played by the game itself (see StartOptions.cpp).
   bool autoplay = false;
