@@ -34,7 +34,7 @@ void InstallDesktopServices() {
 
 }  // namespace
 
-std::function<bool()> ApplyStartOptions(engine::Engine& engine, AppOptions& options) {
+std::function<bool()> ApplyStartOptions(engine::Engine& engine, AppOptions& options, bool& failed) {
   if (!options.language.empty()) {
     // Stored as the settings screen stores it, so the title applies it and later runs keep it.
     const bool japanese = options.language == "ja";
@@ -58,7 +58,11 @@ std::function<bool()> ApplyStartOptions(engine::Engine& engine, AppOptions& opti
     path.print = [](const std::string& line) { std::cout << line << std::endl; };
     path.warn = [](const std::string& line) { std::cerr << "zolvani: " << line << std::endl; };
     auto driver = std::make_shared<PathAutoplay>(path);
-    return [driver] { return driver->AfterFrame(); };
+    return [driver, &failed] {
+      if (driver->AfterFrame()) return true;
+      failed = driver->Failed();
+      return false;
+    };
   }
   Autoplay::Options play;
   play.music = options.music;
