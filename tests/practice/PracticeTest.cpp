@@ -44,7 +44,7 @@ class Practice : public ::testing::Test {
   // The button holding the right answer, or the other one.
   std::string OptionName(bool right) {
     for (const char* name : {"OptionLeft", "OptionRight"})
-      if ((h.Label(name) == Gm().answer) == right) return name;
+      if ((h.Label(name) == Gm().Answer()) == right) return name;
     return "";
   }
   void Answer(bool right) {
@@ -94,7 +94,7 @@ TEST_F(Practice, StartsOnTheTypePanelWithTheMascotsQuestionAndDeadAnswerButtons)
   for (const char* key : {"Left", "F", "Right", "J"}) h.Key(key);
   ASSERT_TRUE(h.Click("OptionLeft"));
   h.Step(1);
-  EXPECT_EQ(Gm().scoreValue, 0);
+  EXPECT_EQ(Gm().Score(), 0);
   EXPECT_EQ(h.Label("HiyokoText"), LocalizeManager::GetNonRhythmInitHiyokoText());
   EXPECT_EQ(Stored(PrefsKeys::Total(1)), 0);
 }
@@ -116,7 +116,7 @@ TEST_F(Practice, EachTypeAsksItsOwnQuestionsToItsOwnMusic) {
     auto entry = std::find_if(list.begin(), list.end(),
                               [&](const auto& e) { return e.sentence == h.Label("Question"); });
     ASSERT_NE(entry, list.end()) << h.Label("Question");
-    EXPECT_EQ(Gm().answer, entry->answer);
+    EXPECT_EQ(Gm().Answer(), entry->answer);
     EXPECT_NE(h.Label("OptionLeft"), h.Label("OptionRight"));
     EXPECT_FALSE(OptionName(true).empty());
     EXPECT_EQ(PlayingMusicNo(), type);
@@ -163,7 +163,7 @@ TEST_F(Practice, ThreeInARowPopTheComboAndAMissLeavesTheMaximum) {
   ChooseType(2);
   for (int i = 1; i <= 3; ++i) {
     Answer(true);
-    EXPECT_EQ(Gm().currentComboValue, i);
+    EXPECT_EQ(Gm().CurrentCombo(), i);
     EXPECT_EQ(h.Label("MaxComboValue"), std::to_string(i)) << "the maximum follows every answer";
     if (i < 3) {
       EXPECT_EQ(h.Scale("CurrentCombo"), (engine::Vec3{0, 0, 0})) << "no popup before 3";
@@ -174,7 +174,7 @@ TEST_F(Practice, ThreeInARowPopTheComboAndAMissLeavesTheMaximum) {
   h.StepSeconds(0.7f);
   EXPECT_EQ(h.Scale("CurrentCombo"), (engine::Vec3{0, 0, 0})) << "the popup is over";
   Answer(false);
-  EXPECT_EQ(Gm().currentComboValue, 0);
+  EXPECT_EQ(Gm().CurrentCombo(), 0);
   EXPECT_EQ(h.Label("MaxComboValue"), "3");
   EXPECT_EQ(h.Label("ScoreValue"), "3");
   EXPECT_EQ(h.Scale("CurrentCombo"), (engine::Vec3{0, 0, 0})) << "a reset shows nothing";
@@ -185,7 +185,7 @@ TEST_F(Practice, TypeSelectAndAnotherTypeKeepTheCountersAndSwitchTheMusic) {
   Answer(true);
   Answer(true);
   ASSERT_EQ(PlayingMusicNo(), 1);
-  engine::Handle firstPiece = Gm().music;
+  engine::Handle firstPiece = Gm().Piece();
   ASSERT_TRUE(h.Tap("CancelButton"));
   EXPECT_TRUE(h.IsShown("QuizTypeSelectPanel"));
   EXPECT_EQ(Gm().GetGameStatus(), Status::STOP);
@@ -196,7 +196,7 @@ TEST_F(Practice, TypeSelectAndAnotherTypeKeepTheCountersAndSwitchTheMusic) {
   EXPECT_EQ(PlayingMusicNo(), 4);
   EXPECT_EQ(h.Label("ScoreValue"), "2");
   EXPECT_EQ(h.Label("MaxComboValue"), "2");
-  EXPECT_EQ(Gm().currentComboValue, 2);
+  EXPECT_EQ(Gm().CurrentCombo(), 2);
   Answer(true);
   EXPECT_EQ(h.Label("CurrentCombo"), "3 Combo!") << "the streak goes on across types";
   EXPECT_EQ(Stored(PrefsKeys::Total(1)), 2);
@@ -250,11 +250,11 @@ TEST_F(Practice, KeysChooseAnswerAndLeave) {
   const bool rightOnLeft = OptionName(true) == "OptionLeft";
   h.Key(rightOnLeft ? "F" : "J");
   h.Step(1);
-  EXPECT_EQ(Gm().scoreValue, 1);
+  EXPECT_EQ(Gm().Score(), 1);
   const bool nextOnLeft = OptionName(true) == "OptionLeft";
   h.Key(nextOnLeft ? "Left" : "Right");
   h.Step(1);
-  EXPECT_EQ(Gm().scoreValue, 2);
+  EXPECT_EQ(Gm().Score(), 2);
   h.Key("Escape");
   h.Step(1);
   EXPECT_EQ(h.Label("HiyokoText"), LocalizeManager::GetNonRhythmEndHiyokoText());
