@@ -410,20 +410,23 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
       screenshots.FulfilInBackground(sdlRenderer, view, e.GetMainThread(), logError);
       if (probe && probe->drawn) probe->drawn(sdlRenderer, e);
     });
-    if (!shown) {
-      // Mapped with its first frame ready, and that frame shown whole.
+    const bool first = !shown;
+    if (first) {
+      // Mapped with its first frame drawn, and that frame shown whole at once.
       SDL_ShowWindow(window.get());
       shown = true;
       if (probe && probe->shown) probe->shown(engine::SteadySeconds());
-      renderer.Invalidate();
-      renderer.Draw(e, view);
+      // A GPU need not keep what was drawn into a window not yet on screen: drawn again.
+      if (!partial) renderer.Draw(e, view);
     }
     if (partial) {
       // The surface already holds the frame; only the parts drawn again go to the screen.
       SDL_RenderFlush(sdlRenderer);
-      const auto& changed = renderer.Changed();
-      if (!changed.empty())
+      if (first) {
+        SDL_UpdateWindowSurface(window.get());
+      } else if (const auto& changed = renderer.Changed(); !changed.empty()) {
         SDL_UpdateWindowSurfaceRects(window.get(), changed.data(), static_cast<int>(changed.size()));
+      }
     } else {
       SDL_RenderPresent(sdlRenderer);
     }
