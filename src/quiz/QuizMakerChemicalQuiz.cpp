@@ -70,26 +70,24 @@ std::string QuizMakerChemicalQuiz::GetTitle() const {
 
 void QuizMakerChemicalQuiz::LoadAllQuestion() {
   isJapanese = SettingsData::Entity().isJapanese;
-  const auto text = QuestionBank::Text();
-  if (!text) return;
-  const std::string key = std::to_string(category);
   std::set<std::string> answers;
-  for (const std::string& line : SplitLines(*text)) {
-    const auto fields = SplitFields(line);
-    // A short line has no question to ask; skipping it keeps the rest of the bank usable.
-    if (fields[0] != key || fields.size() < MIN_FIELDS) continue;
-    list.push_back({GetAnswer(fields), GetSentense(fields)});
+  // A short line has no question to ask; the bank's entries leave it out, and the rest stays usable.
+  for (QuestionBank::Entry& line : QuestionBank::Entries()) {
+    if (line.type != category) continue;
+    list.push_back({AnswerOf(line, isJapanese), SentenceOf(line, isJapanese), std::move(line)});
     answers.insert(list.back().answer);
   }
   distinctAnswers = answers.size();
 }
 
-std::string QuizMakerChemicalQuiz::GetAnswer(const std::vector<std::string>& fields) const {
-  return ((category == 1 || category == 2) && isJapanese) ? fields[2] : fields[1];
+// Symbol (or formula) to name asks by the symbol in both languages and answers with the name; name to
+// symbol the other way round.
+std::string QuizMakerChemicalQuiz::SentenceOf(const QuestionBank::Entry& line, bool japanese) {
+  return line.type <= 2 ? line.symbol : (japanese ? line.nameJp : line.nameEn);
 }
 
-std::string QuizMakerChemicalQuiz::GetSentense(const std::vector<std::string>& fields) const {
-  return (!(category == 1 || category == 2) && isJapanese) ? fields[2] : fields[3];
+std::string QuizMakerChemicalQuiz::AnswerOf(const QuestionBank::Entry& line, bool japanese) {
+  return line.type <= 2 ? (japanese ? line.nameJp : line.nameEn) : line.symbol;
 }
 
 Quiz QuizMakerChemicalQuiz::MakeQuiz() {
@@ -97,6 +95,7 @@ Quiz QuizMakerChemicalQuiz::MakeQuiz() {
   const auto& entry = list[engine::Engine::Get().GetRandom().Range(0, static_cast<int>(list.size()))];
   quiz.answer = entry.answer;
   quiz.sentence = entry.sentence;
+  quiz.line = entry.line;
   return quiz;
 }
 
@@ -107,19 +106,16 @@ Quiz QuizMakerChemicalQuiz::MakeQuiz(int optionsLength) {
   return quiz;
 }
 
-std::optional<Quiz> QuizMakerChemicalQuiz::MakeQuizFor(const std::string& sentence, const std::string& answer,
-                                                       int optionsLength) {
-  auto same = [&](const Entry& e) { return e.sentence == sentence && e.answer == answer; };
-  // Symbol to name and formula to name ask by the symbol or formula; the other two answer with it.
-  const bool asksBySymbol = category == 1 || category == 2;
-  auto shared = [&](const Entry& e) { return asksBySymbol ? e.sentence == sentence : e.answer == answer; };
-  auto found = std::find_if(list.begin(), list.end(), same);
-  if (found == list.end()) found = std::find_if(list.begin(), list.end(), shared);
+std::optional<Quiz> QuizMakerChemicalQuiz::MakeQuizFor(const QuestionBank::Entry& line, int optionsLength) {
+  const auto found = std::find_if(list.begin(), list.end(), [&](const Entry& e) {
+    return e.line.type == line.type && e.line.symbol == line.symbol;
+  });
   if (found == list.end()) return std::nullopt;
   Quiz quiz;
   quiz.title = title;
   quiz.sentence = found->sentence;
   quiz.answer = found->answer;
+  quiz.line = found->line;
   quiz.options = MakeOptions(quiz.answer, optionsLength);
   return quiz;
 }
