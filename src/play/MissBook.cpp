@@ -8,7 +8,6 @@
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
-#include "quiz/QuizMakerChemicalQuiz.h"
 
 namespace zolvani {
 
@@ -83,7 +82,7 @@ bool LooksJapanese(const std::string& name) {
 // formula when the bank has one (then both names are known), else what the words themselves say.
 QuestionBank::Entry LineOf(const std::vector<QuestionBank::Entry>& bank, int type,
                            const std::string& question, const std::string& answer) {
-  const bool asksBySymbol = type == 1 || type == 2;
+  const bool asksBySymbol = QuestionBank::AsksBySymbol(type);
   const std::string& symbol = asksBySymbol ? question : answer;
   const std::string& name = asksBySymbol ? answer : question;
   for (const QuestionBank::Entry& e : bank)
@@ -142,8 +141,8 @@ std::vector<MissBook::Entry> Read(const engine::PlayerPrefs& prefs, const char* 
     QuestionBank::Entry shown = e.line;
     if (shown.nameEn.empty()) shown.nameEn = shown.nameJp;
     if (shown.nameJp.empty()) shown.nameJp = shown.nameEn;
-    e.question = QuizMakerChemicalQuiz::SentenceOf(shown, japanese);
-    e.answer = QuizMakerChemicalQuiz::AnswerOf(shown, japanese);
+    e.question = shown.Question(japanese);
+    e.answer = shown.Answer(japanese);
   }
   return entries;
 }

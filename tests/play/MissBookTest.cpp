@@ -29,8 +29,9 @@ Quiz Question(int type, const std::string& symbol) {
 }
 
 const MissBook::Entry* Row(const std::vector<MissBook::Entry>& rows, int type, const std::string& symbol) {
-  auto it = std::find_if(rows.begin(), rows.end(),
-                         [&](const MissBook::Entry& e) { return e.quizType == type && e.line.symbol == symbol; });
+  auto it = std::find_if(rows.begin(), rows.end(), [&](const MissBook::Entry& e) {
+    return e.quizType == type && e.line.symbol == symbol;
+  });
   return it == rows.end() ? nullptr : &*it;
 }
 
