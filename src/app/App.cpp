@@ -189,7 +189,7 @@ bool LoadFirstScene(engine::Engine& e, const AppOptions& o, int& exitCode) {
 
 // What both loops do before their first frame: content, seed, progress, the game's types, the start
 // options, the first scene. Returns an exit code, 0 when the game can run.
-int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
+int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn, bool& failed) {
   AddRoots(e, o);
   if (o.hasSeed) e.GetRandom().Seed(o.seed);
   e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
@@ -197,7 +197,7 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
   ChooseQuestionBank(o);
   try {
-    goOn = ApplyStartOptions(e, o);
+    goOn = ApplyStartOptions(e, o, failed);
   } catch (const FatalError&) {
     return 1;  // the settings entity has logged its one line through the device
   }
@@ -240,7 +240,8 @@ int RunHeadless(AppOptions& o) {
   device->screenSize = {static_cast<float>(w), static_cast<float>(h)};
   engine::Engine e(std::move(device));
   std::function<bool()> goOn;
-  if (int exitCode = StartGame(e, o, goOn); exitCode != 0) return exitCode;
+  bool failed = false;  // autoplay gave up
+  if (int exitCode = StartGame(e, o, goOn, failed); exitCode != 0) return exitCode;
 
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
@@ -264,7 +265,7 @@ int RunHeadless(AppOptions& o) {
   }
   view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
-  return 0;
+  return failed ? 1 : 0;
 }
 
 int RunWindowed(AppOptions& o) {
@@ -302,7 +303,8 @@ int RunWindowed(AppOptions& o) {
   platform::SdlDevice& sdlDevice = *device;
   engine::Engine e(std::move(device));
   std::function<bool()> goOn;
-  if (int exitCode = StartGame(e, o, goOn); exitCode != 0) return exitCode;
+  bool failed = false;  // autoplay gave up
+  if (int exitCode = StartGame(e, o, goOn, failed); exitCode != 0) return exitCode;
 
   platform::Renderer renderer(sdlRenderer, e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
@@ -360,7 +362,7 @@ int RunWindowed(AppOptions& o) {
     pacer.AfterPresent(hidden);
   }
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
-  return 0;
+  return failed ? 1 : 0;
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ const char* VersionText();
 
 namespace {
 
+// Over a billion frames (six months at 60 a second) is a typing slip, not a run.
+constexpr long MAX_FRAMES = 1000000000L;
+
 ParseOutcome Bad(const std::string& message) {
   return {false, 2, "zolvani: " + message + " (see --help)"};
 }
@@ -92,8 +95,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
           return platform::ParseDrawPath(v, path) && (o.renderer = v, true);
         }}},
       {"--frames",
-       {"a whole number of at least 1",
-        [&](const std::string& v) { return ParseInteger<long>(v, o.frames, 1, 1000000000L); }}},
+       {"a whole number from 1 to " + std::to_string(MAX_FRAMES),
+        [&](const std::string& v) { return ParseInteger<long>(v, o.frames, 1, MAX_FRAMES); }}},
       {"--screenshot",
        {"a file name", [&](const std::string& v) { return !v.empty() && (o.screenshot = v, true); }}},
       {"--seed",

@@ -1,8 +1,8 @@
 #include "quiz/QuestionBank.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "core/PrefsKeys.h"
@@ -40,19 +40,17 @@ std::string KeyName(const std::filesystem::path& path) {
 bool QuestionBank::UseFile(const std::string& path, std::ostream& why) {
   std::ostringstream report;
   BankCheckOptions rules;
-  rules.allowEmptyCategories = true;  // a week's words may be only elements, or only compounds
+  rules.maxReports = 5;  // the start of the game is no place for a long list
   if (CheckBank(path, report, rules) != 0) {
     why << report.str();
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    why << path << ": cannot read the file\n";
+  std::string text, unread;
+  if (ReadBankFile(path, text, unread) != BankRead::OK) {
+    why << path << ": " << unread << "\n";
     return false;
   }
-  Current() = {std::filesystem::path(path).filename().string(), text.str()};
+  Current() = {std::filesystem::path(path).filename().string(), std::move(text)};
   PrefsKeys::SetBankPrefix("bank_" + KeyName(path) + "/");
   return true;
 }
@@ -64,7 +62,15 @@ void QuestionBank::UseShipped() {
 
 std::optional<std::string> QuestionBank::Text() {
   if (!Current().name.empty()) return Current().text;
-  return engine::Engine::Get().GetResources().LoadText(SHIPPED);
+  auto& eng = engine::Engine::Get();
+  auto file = eng.GetResources().Find(SHIPPED, {".txt"});
+  if (!file) return std::nullopt;
+  std::string text, why;
+  if (ReadBankFile(*file, text, why) == BankRead::OK) return text;
+  // Every quiz maker reads the bank: the line is said once per file.
+  static std::set<std::string> said;
+  if (said.insert(*file).second) eng.GetDevice().LogError(*file + ": " + why + "; no questions to ask");
+  return std::nullopt;
 }
 
 const std::string& QuestionBank::Name() {

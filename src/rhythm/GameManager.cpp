@@ -129,6 +129,9 @@ void GameManager::Start() {
     music = m->GetHandle();
   Music* piece = GetMusic();
   finishZoneNum = piece ? static_cast<int>(piece->zones.size()) : 0;
+  if (piece && !piece->chartFound)
+    Eng().GetDevice().LogError(std::string(Music::CHART_PREFIX) + piece->musicNo +
+                               ": no chart; the stage has no ice creams and ends at once");
   // Popups.
   Popup::BuildCombo(*this, currentComboLabel->GetObject());
   rhythmGoodMove =

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "GameHarness.h"
 #include "quiz/BankCheck.h"
+#include "quiz/QuestionBank.h"
 
 namespace zolvani {
 namespace {
@@ -131,10 +133,6 @@ TEST(BankCheck, CategoryWithFewerThanTwoAnswersMakesTheBankUnusable) {
     const char* says;
   };
   const Case cases[] = {
-      // category 4 missing altogether
-      {"1,Hydrogen,水素,H\n1,Helium,ヘリウム,He\n2,Water,水,H₂O\n2,Oxygen,酸素,O₂\n"
-       "3,H,水素,Hydrogen\n3,He,ヘリウム,Helium\n",
-       "category 4: fewer than 2 distinct answers"},
       // two lines but one answer
       {"1,Hydrogen,水素,H\n1,Hydrogen,水素,H₂\n2,Water,水,H₂O\n2,Oxygen,酸素,O₂\n"
        "3,H,水素,Hydrogen\n3,He,ヘリウム,Helium\n4,H₂O,水,Water\n4,O₂,酸素,Oxygen\n",
@@ -155,12 +153,90 @@ TEST(BankCheck, CategoryWithFewerThanTwoAnswersMakesTheBankUnusable) {
   EXPECT_EQ(Check(empty.Path()).code, 1);
 }
 
+// The check and the game judge a bank by one rule: what the check calls usable the game plays, and what
+// it refuses the game refuses. A bank may leave whole types out, and the check names them.
+TEST(BankCheck, JudgesABankAsTheGameDoesAndNamesTheTypesItHasAndLeavesOut) {
+  struct Case {
+    const char* bank;
+    int code;
+    const char* has;
+    const char* leftOut;
+  };
+  const Case cases[] = {
+      {"1,Sodium,ナトリウム,Na\n1,Potassium,カリウム,K\n", 0, "1 (element symbol -> name)",
+       "2 (formula -> name), 3 (element name -> symbol), 4 (name -> formula)"},
+      {"2,Water,水,H₂O\n2,Oxygen,酸素,O₂\n4,H₂O,水,Water\n4,O₂,酸素,Oxygen\n", 0,
+       "2 (formula -> name), 4 (name -> formula)", "1 (element symbol -> name), 3 (element name -> symbol)"},
+      {GOOD_FOUR, 0,
+       "1 (element symbol -> name), 2 (formula -> name), 3 (element name -> symbol), 4 (name -> formula)",
+       "none"},
+      // a type that is there needs two answers, even beside a playable one
+      {"1,Sodium,ナトリウム,Na\n1,Potassium,カリウム,K\n3,Na,ナトリウム,Sodium\n", 1,
+       "1 (element symbol -> name)", "2 (formula -> name), 4 (name -> formula)"},
+      {"1,Sodium,ナトリウム,Na\n", 1, "none",
+       "2 (formula -> name), 3 (element name -> symbol), 4 (name -> formula)"},
+  };
+  for (const Case& c : cases) {
+    BankFile bank(c.bank);
+    const Result r = Check(bank.Path());
+    EXPECT_EQ(r.code, c.code) << c.bank << r.report;
+    EXPECT_TRUE(r.Says(std::string("question types in this bank: ") + c.has + "\n")) << r.report;
+    EXPECT_TRUE(r.Says(std::string("left out: ") + c.leftOut)) << r.report;
+    std::ostringstream why;
+    EXPECT_EQ(QuestionBank::UseFile(bank.Path(), why), c.code == 0) << c.bank << why.str();
+    QuestionBank::UseShipped();
+  }
+}
+
 TEST(BankCheck, UnreadableFileIsExitCodeTwo) {
   testing::TempDir dir;
-  for (const std::string& path : {dir.Path() + "/none.txt", dir.Path()}) {
+  // /proc/self/mem opens as a regular file and fails at the first read.
+  for (const std::string& path : {dir.Path() + "/none.txt", dir.Path(), std::string("/proc/self/mem")}) {
     const Result r = Check(path);
     EXPECT_EQ(r.code, 2) << path;
     EXPECT_TRUE(r.Says("cannot read")) << r.report;
+  }
+}
+
+TEST(BankCheck, AFileFarLargerThanAnyBankIsRefusedInOneLine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  std::string manyLines;
+  for (size_t i = 0; i <= MAX_BANK_LINES; ++i) manyLines += "1,Hydrogen,水素,H\n";
+  const Case cases[] = {
+      {"bytes", std::string(GOOD_FOUR) + std::string(MAX_BANK_BYTES, 'x'), "larger than 1 MB"},
+      {"lines", manyLines, "more than 10000 lines"},
+  };
+  for (const Case& c : cases) {
+    BankFile bank(c.text);
+    const Result r = Check(bank.Path());
+    EXPECT_EQ(r.code, 1) << c.what;
+    EXPECT_TRUE(r.Says(bank.Path() + ": " + c.says)) << r.report;
+    EXPECT_LE(std::count(r.report.begin(), r.report.end(), '\n'), 2) << r.report;
+  }
+}
+
+TEST(BankCheck, AListOfProblemsStopsAfterAFewWithHowManyMore) {
+  std::string text = GOOD_FOUR;
+  for (int i = 0; i < 300; ++i) text += "9,x,y,z\n";
+  BankFile bank(text);
+  for (size_t cap : {size_t{100}, size_t{5}}) {
+    std::ostringstream out;
+    BankCheckOptions options;
+    options.maxReports = cap;
+    EXPECT_EQ(CheckBank(bank.Path(), out, options), 0);
+    const std::string report = out.str();
+    size_t listed = 0;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+      listed += line.find(": category \"9\"") != std::string::npos;
+    EXPECT_EQ(listed, cap) << report;
+    EXPECT_NE(report.find(bank.Path() + ": and " + std::to_string(300 - cap) + " more\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("usable (300 warning(s))"), std::string::npos) << report;
   }
 }
 

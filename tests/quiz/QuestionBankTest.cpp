@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -89,6 +90,32 @@ TEST_F(QuestionBankTest, ABankThatCannotBePlayedIsRefusedWithItsReasons) {
   std::ostringstream why;
   EXPECT_FALSE(QuestionBank::UseFile(dir.Path() + "/missing.txt", why));
   EXPECT_NE(why.str().find("cannot read"), std::string::npos);
+
+  // A binary file has a reason on nearly every line: the start names a few and counts the rest.
+  std::string binary;
+  for (int i = 0; i < 5000; ++i) binary += "\x89PNG\x01\xff\n";
+  std::ostringstream many;
+  EXPECT_FALSE(QuestionBank::UseFile(Write("picture.txt", binary), many));
+  const std::string said = many.str();
+  EXPECT_LT(std::count(said.begin(), said.end(), '\n'), 15) << said;
+  EXPECT_NE(said.find("and 9995 more"), std::string::npos) << said;  // two reasons a line
+}
+
+TEST_F(QuestionBankTest, AShippedBankFarTooLargeIsNotReadAndSaidOnce) {
+  testing::TempDir content;
+  std::string line = "1,Hydrogen,水素,H\n";
+  std::string huge;
+  while (huge.size() <= (2u << 20)) huge += line;
+  std::ofstream(content.Path() + "/ChemicalQuizList.txt", std::ios::binary) << huge;
+  testing::GameHarness::Options options;
+  options.extraRoots = {content.Path()};
+  game.reset();  // one game at a time
+  testing::GameHarness big(options);
+  EXPECT_TRUE(Answers(1).empty());
+  EXPECT_TRUE(Answers(2).empty());
+  size_t lines = 0;
+  for (const auto& e : big.Device().errors) lines += e.find("larger than 1 MB") != std::string::npos;
+  EXPECT_EQ(lines, 1u);
 }
 
 }  // namespace
