@@ -125,7 +125,8 @@ void KeyboardFocus::Track() {
   Object* now = Focused();
   for (Object* o : reach.covers) {
     if (known(o)) {
-      next.push_back(*std::find_if(covers.begin(), covers.end(), [&](const Covered& c) { return c.cover.Get() == o; }));
+      next.push_back(
+          *std::find_if(covers.begin(), covers.end(), [&](const Covered& c) { return c.cover.Get() == o; }));
       continue;
     }
     // Opened: the lowest new one takes a focus left beneath the top, so it comes back when all close.

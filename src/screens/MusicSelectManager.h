@@ -80,6 +80,9 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   engine::Need<engine::Text> quizTypeReturnText{this, "ReturnButtonPanelReturnButtonText", "backText"};
   engine::Need<engine::Text> quizTypeSelectText{this, "QuizTypeSelectText", "quizTypeSelectText"};
 
+  // The arrows, put away where they cannot turn the list.
+  engine::Need<engine::Button> previousButton{this, "PreviousMusicButton"};
+  engine::Need<engine::Button> nextButton{this, "NextMusicButton"};
   // Takes no press until the announcement has opened.
   engine::Need<engine::Button> infoCloseButton{this, "InfoCloseButton"};
   engine::Need<engine::Object> firstQuizTypeButton{this, "Element2NameButton"};

@@ -64,10 +64,10 @@ class Presses {
 // A panel that covers a screen, reached as a player reaches it.
 struct PanelCase {
   const char* name;
-  const char* panel;                                // the object the focus must stay inside
-  std::function<std::unique_ptr<Stage>()> reach;    // the screen beneath, with the focus on one of its buttons
-  std::function<void(Stage&)> open;                 // opens the panel over it
-  std::function<void(Stage&)> close;                // closes it again (none: it stays till the scene goes)
+  const char* panel;                              // the object the focus must stay inside
+  std::function<std::unique_ptr<Stage>()> reach;  // the screen beneath, with the focus on one of its buttons
+  std::function<void(Stage&)> open;               // opens the panel over it
+  std::function<void(Stage&)> close;              // closes it again (none: it stays till the scene goes)
 };
 
 void TabTo(Stage& s, const std::string& name) {
@@ -116,8 +116,8 @@ TEST(CoveringPanels, HoldTheKeyboardWhileOpenAndGiveTheFocusBack) {
       {"credits", "CreditPanel", [] { return OnScreen("Settings", "CreditButton"); },
        [](Stage& s) { s.Key("Return"); }, [](Stage& s) { s.Key("Escape"); }},
       {"question types", "QuizTypeSelectPanel",
-       [] { return OnScreen("MusicSelect", "BackDecidePanelDecideButton"); }, [](Stage& s) { s.Key("Return"); },
-       [](Stage& s) { s.Key("Escape"); }},
+       [] { return OnScreen("MusicSelect", "BackDecidePanelDecideButton"); },
+       [](Stage& s) { s.Key("Return"); }, [](Stage& s) { s.Key("Escape"); }},
       {"advert card", "HouseAdInterstitial", [] { return OnScreen("Title", "RecordButton"); },
        [](Stage& s) {
          ASSERT_NE(s.H().Engine().Instantiate("Prefabs/HouseAdInterstitial", {}), nullptr);
