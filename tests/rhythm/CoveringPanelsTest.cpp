@@ -127,6 +127,9 @@ TEST(CoveringPanels, HoldTheKeyboardWhileOpenAndGiveTheFocusBack) {
          s.H().Engine().Destroy(*s.H().Find("HouseAdInterstitial"));
          s.Step();
        }},
+      {"the question whether to close the game", "QuitPanel",
+       [] { return OnScreen("Title", "TutorialButton"); }, [](Stage& s) { s.Key("Escape"); },
+       [](Stage& s) { s.Key("Escape"); }},
       {"pause", "PausePanel",
        [] {
          auto s = std::make_unique<Stage>("3.0,6.0");
