@@ -103,6 +103,10 @@ void SettingsManager::OnTitle() {
   Eng().LoadScene("Title");
 }
 
+void SettingsManager::OnTiming() {
+  Eng().LoadScene("Timing");
+}
+
 void SettingsManager::OnCreditButton() {
   // The panel covers the screen: the engine keeps taps and keys on it while it is open.
   creditPanel->SetActive(true);
