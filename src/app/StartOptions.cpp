@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Review.h"
 #include "engine/Share.h"
+#include "platform/Browser.h"
 #include "platform/DesktopReviewService.h"
 #include "platform/DesktopShareService.h"
 #include "platform/HouseAds.h"
@@ -35,6 +36,7 @@ void InstallDesktopServices() {
 
 std::function<bool()> ApplyStartOptions(engine::Engine& /*engine*/, AppOptions& options) {
   InstallDesktopServices();
+  SettingsData::Entity().progressKept = platform::StorageKept();
   if (!options.autoplay) {
     // `--scene ModeBScene --music 3 --quiz-type 2` starts that stage, as music select would.
     auto& settings = SettingsData::Entity();
