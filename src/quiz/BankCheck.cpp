@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "quiz/QuizMakerChemicalQuiz.h"
 
@@ -17,6 +18,9 @@ namespace {
 constexpr int FIRST_CATEGORY = 1;
 constexpr int LAST_CATEGORY = 4;
 constexpr size_t MIN_DISTINCT_ANSWERS = 2;  // every play mode offers two options
+// What each type asks, as the bank file's notes say it.
+constexpr const char* TYPE_NAMES[] = {"element symbol -> name", "formula -> name", "element name -> symbol",
+                                      "name -> formula"};
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\f' || c == '\v';
@@ -59,7 +63,7 @@ struct CategoryCount {
 
 }  // namespace
 
-int CheckBank(const std::string& path, std::ostream& out, const BankCheckOptions& options) {
+int CheckBank(const std::string& path, std::ostream& out) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     out << path << ": cannot read the file\n";
@@ -148,21 +152,33 @@ int CheckBank(const std::string& path, std::ostream& out, const BankCheckOptions
   }
 
   bool usable = true;
-  int playable = 0;
+  std::vector<int> played, leftOut;
   for (int category = FIRST_CATEGORY; category <= LAST_CATEGORY; ++category) {
     const CategoryCount& c = counts[category];
     const size_t distinct = std::min(c.answersEn.size(), c.answersJa.size());
     out << "category " << category << ": " << c.entries << " entries, " << distinct << " distinct answers\n";
     if (distinct >= MIN_DISTINCT_ANSWERS) {
-      ++playable;
-    } else if (!(options.allowEmptyCategories && c.entries == 0)) {
+      played.push_back(category);
+    } else if (c.entries == 0) {
+      leftOut.push_back(category);
+    } else {
       out << "category " << category << ": fewer than " << MIN_DISTINCT_ANSWERS
           << " distinct answers; its questions cannot offer two options\n";
       ++errors;
       usable = false;
     }
   }
-  if (playable == 0 && usable) {
+  auto list = [&](const std::vector<int>& types) {
+    std::string text;
+    for (int type : types)
+      text +=
+          (text.empty() ? "" : ", ") + std::to_string(type) + " (" + TYPE_NAMES[type - FIRST_CATEGORY] + ")";
+    return text.empty() ? std::string("none") : text;
+  };
+  out << "question types in this bank: " << list(played) << "\n";
+  out << "left out: " << list(leftOut)
+      << (leftOut.empty() ? "" : "; their stages say there is no question to ask") << "\n";
+  if (played.empty() && usable) {
     out << "no question type has " << MIN_DISTINCT_ANSWERS << " distinct answers to choose from\n";
     ++errors;
     usable = false;

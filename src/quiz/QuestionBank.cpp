@@ -39,9 +39,7 @@ std::string KeyName(const std::filesystem::path& path) {
 
 bool QuestionBank::UseFile(const std::string& path, std::ostream& why) {
   std::ostringstream report;
-  BankCheckOptions rules;
-  rules.allowEmptyCategories = true;  // a week's words may be only elements, or only compounds
-  if (CheckBank(path, report, rules) != 0) {
+  if (CheckBank(path, report) != 0) {
     why << report.str();
     return false;
   }

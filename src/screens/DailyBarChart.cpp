@@ -70,7 +70,7 @@ int DailyBarChart::ScaleTop(long long maxValue) {
 void DailyBarChart::Start() {
   sums.clear();
   for (int k = DAYS - 1; k >= 0; --k) {
-    auto c = RecordManager::DayCounts(PrefsKeys::DateText(PrefsKeys::LocalDaysAgo(k)));
+    auto c = RecordManager::DayCounts(PrefsKeys::LocalDaysAgo(k));
     sums.push_back(static_cast<long long>(c[0]) + c[1] + c[2] + c[3]);
   }
   Build();

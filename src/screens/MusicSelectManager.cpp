@@ -182,7 +182,14 @@ void MusicSelectManager::DifficultyStar(const Music& music) {
   difficultyNumText->text = std::to_string(music.difficulty);
 }
 
+void MusicSelectManager::ShowArrows() {
+  const int current = CurrentPanel(), count = scrollSnap->PanelCount();
+  previousButton->GetObject().SetActive(current > 0);
+  nextButton->GetObject().SetActive(current + 1 < count);
+}
+
 void MusicSelectManager::MusicChange() {
+  ShowArrows();
   if (musicSelectStatus != MUSIC_SELECT_STATUS::SELECTING) return;
   SetSpeech(LocalizeManager::GetMusicSelectHiyokoText());
   Music* m = MusicOnPanel(CurrentPanel());

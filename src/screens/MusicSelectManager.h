@@ -105,6 +105,8 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   void StopPreview();
   // Shows or hides the question-type panel; what lies under it takes no press meanwhile.
   void ShowQuizTypePanel(bool shown);
+  // An arrow that cannot turn the list (back on the first piece, on at the last) is put away.
+  void ShowArrows();
   void SetSpeech(const std::string& text);
   // After a scene that could not be loaded: browsing again, with the preview.
   void Reopen();

@@ -55,18 +55,20 @@ std::string RecordManager::DayLabel(const std::string& d) {
   return d.substr(0, 4) + "/" + d.substr(4, 2) + "/" + d.substr(6, 2);
 }
 
-std::array<int, 4> RecordManager::DayCounts(const std::string& date) {
+std::array<int, 4> RecordManager::DayCounts(const std::tm& localDay) {
   auto& prefs = Eng().Prefs();
   std::array<int, 4> counts{};
-  for (int type = 1; type <= 4; ++type) counts[type - 1] = prefs.GetInt(std::to_string(type) + "_" + date, 0);
+  // The keys as the stage writes them, with the class bank's prefix when one is in use.
+  for (int type = 1; type <= 4; ++type) counts[type - 1] = prefs.GetInt(PrefsKeys::Daily(type, localDay), 0);
   return counts;
 }
 
 void RecordManager::DisplayDailyInfo() {
   engine::Object* content = dailyContent.Get();
   for (int k = DAYS - 1; k >= 0; --k) {
-    const std::string d = PrefsKeys::DateText(PrefsKeys::LocalDaysAgo(k));
-    const std::array<int, 4> c = DayCounts(d);
+    const std::tm day = PrefsKeys::LocalDaysAgo(k);
+    const std::string d = PrefsKeys::DateText(day);
+    const std::array<int, 4> c = DayCounts(day);
     engine::Object* row = Eng().Instantiate(dailyElementTemplate, {0, 0, 0});
     if (!row) return;  // the reason is logged; the totals still stand
     auto put = [row](const char* path, const std::string& text) { SetText(row->FindChild(path), text); };

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <ctime>
 #include <string>
 
 #include "engine/Object.h"
@@ -27,8 +28,8 @@ class RecordManager : public AbstractManager {
 
   // "yyyyMMdd" -> "yyyy/MM/dd"; anything else is shown as it is.
   static std::string DayLabel(const std::string& date);
-  // The four types' counts of a stored day ("yyyyMMdd"), in type order 1 to 4.
-  static std::array<int, 4> DayCounts(const std::string& date);
+  // The four types' counts of a local day in the bank in use, in type order 1 to 4.
+  static std::array<int, 4> DayCounts(const std::tm& localDay);
 
   // What the scene holds, and the catalogue entry of each label.
   engine::Need<engine::Text> totalLabel{this, "TotalLabel", "recordLabel"};

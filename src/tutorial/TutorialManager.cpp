@@ -61,6 +61,20 @@ void TutorialManager::Say(const std::string& text) {
   if (hiyokoText) hiyokoText->text = text;
 }
 
+void TutorialManager::PlaceBubble(bool abovePenguin) {
+  if (abovePenguin == bubbleAbove) return;
+  bubbleAbove = abovePenguin;
+  engine::Object& bubble = hiyokoBubble->GetObject();
+  bubble.SetLocalPosition(abovePenguin ? hiyokoBubbleAbove->LocalPosition() : bubbleBelow);
+  hiyokoBubble->picture = abovePenguin ? BUBBLE_ABOVE_PICTURE : bubbleBelowPicture;
+  // What the bubble holds keeps to its body, which sits higher in the picture with the tail below.
+  const float rise = abovePenguin ? BUBBLE_ABOVE_BODY_RISE : -BUBBLE_ABOVE_BODY_RISE;
+  for (auto& child : bubble.Children()) {
+    engine::Vec3 at = child->LocalPosition();
+    child->SetLocalPosition({at.x, at.y + rise, at.z});
+  }
+}
+
 void TutorialManager::Vibrate() {
   if (SettingsData::Entity().isVibrationEnable) Eng().GetDevice().Vibrate();
 }
@@ -95,6 +109,9 @@ void TutorialManager::Start() {
   Show(targetPointRow.Get(), false);
   rhythmGoodMove = Popup::BuildCheer(*rhythmGood, GetObject(), [this] { return ChoiceRhythmGoodSentense(); });
   Show(meterAttentionWindow.Get(), false);
+  bubbleBelow = hiyokoBubble->GetObject().LocalPosition();
+  bubbleBelowPicture = hiyokoBubble->picture;
+  bubbleAbove = false;
   // The prompt blinks while a tap is awaited.
   engine::Handle prompt = messagePrompt->GetHandle();
   messagePromptMove = Tw().Sequence();
@@ -190,6 +207,8 @@ void TutorialManager::DoEvent(int step) {
       Show(targetPointRow.Get(), true);
       Show(&justP->GetObject(), true);
       MakeTargetPoint();
+      // "Look at my face down below": the bubble goes over the penguin while the lane is explained.
+      PlaceBubble(true);
       break;
     case 8:
       StopMessagePrompt();
@@ -225,6 +244,8 @@ void TutorialManager::DoEvent(int step) {
       break;
     }
     case 14:
+      // The meter comes in "up top", where the bubble stood: back under the lane.
+      PlaceBubble(false);
       vitalValue = VITAL_SHOWN;
       UpdateVital(0);
       Show(vitalGagePanel.Get(), true);

@@ -88,6 +88,11 @@ class TutorialManager : public AbstractGameManager {
   engine::Need<engine::Object> rhythmGood{this, "RhythmGood"};
   engine::Need<engine::Object> meterAttentionWindow{this, "MeterAttentionWindow"};
   engine::Need<engine::Object> messagePrompt{this, "MessagePrompt"};
+  engine::Need<engine::Image> hiyokoBubble{this, "HiyokoBubble"};
+  engine::Need<engine::Object> hiyokoBubbleAbove{this, "HiyokoBubbleAbove"};
+  // The bubble over the penguin, its tail pointing down: its body lies higher in the picture by this much.
+  static constexpr const char* BUBBLE_ABOVE_PICTURE = "images/bubble_tall_down.svg";
+  static constexpr float BUBBLE_ABOVE_BODY_RISE = 28.0f;
 
   Music* GetMusic() const;
 
@@ -105,9 +110,14 @@ class TutorialManager : public AbstractGameManager {
   // Plays the demonstration for `seconds`, then stops it and forwards the script.
   void PlayFor(float seconds);
   void Say(const std::string& text);
+  // Under the lane (its place from the scene), or over the penguin while the script points down at it.
+  void PlaceBubble(bool abovePenguin);
   void Vibrate();
 
   AnswerButtonEffects buttonEffects;
+  engine::Vec3 bubbleBelow;
+  std::string bubbleBelowPicture;
+  bool bubbleAbove = false;
 };
 
 }  // namespace zolvani

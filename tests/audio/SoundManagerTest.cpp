@@ -108,12 +108,13 @@ TEST_F(SoundManagerTest, AJingleLeavesTheEffectsSourceAtTheMusicVolume) {
     EXPECT_FLOAT_EQ(Level(), BGM * c.level);  // the jingle starts at the music volume
     sm.EffectsSource()->Stop();               // so that the next effect is heard alone
     sm.ResultParameterDisplaySE();
-    EXPECT_FLOAT_EQ(Level(), BGM * 0.1f);  // not SE * 0.1
+    EXPECT_FLOAT_EQ(Level(SETTLE), BGM * 0.1f);  // not SE * 0.1 (once the jingle has faded out)
     sm.ChangeSEVolume(SE);
     EXPECT_FLOAT_EQ(Level(SETTLE), SE * 0.1f);
     sm.EffectsSource()->Stop();
     Eng().Destroy(sm.GetObject());
     game.Step();
+    Level(SETTLE);  // what was stopped has faded out
   }
 }
 
@@ -124,12 +125,12 @@ TEST_F(SoundManagerTest, MusicDecideCutsOffWhatTheEffectsSourcePlays) {
   sm.ChangeSEVolume(SE);
   Level(SETTLE);
   sm.MusicDecideSE();
-  EXPECT_FLOAT_EQ(Level(), SE * 0.04f);
+  EXPECT_FLOAT_EQ(Level(SETTLE), SE * 0.04f);  // the others faded out
   // Music is on its own source and goes on.
   Music& piece = MakeMusic("Music_0", Constant(0.5f));
   sm.PlayMusic(piece, true);
   sm.MusicDecideSE();
-  EXPECT_FLOAT_EQ(Level(), SE * 0.04f + BGM * 0.5f);
+  EXPECT_FLOAT_EQ(Level(SETTLE), SE * 0.04f + BGM * 0.5f);
 }
 
 TEST_F(SoundManagerTest, PlayMusicStartsFromTheBeginningAtTheMusicVolumeAndLoops) {
@@ -145,9 +146,9 @@ TEST_F(SoundManagerTest, PlayMusicStartsFromTheBeginningAtTheMusicVolumeAndLoops
   Mixer().RenderForTest(3000);
   EXPECT_NEAR(source.Time(), 3000.0f / 48000, 1e-6);
 
-  sm.PlayMusic(piece, true);  // already playing: from the top again
-  EXPECT_FLOAT_EQ(Level(), BGM * clip->Samples()[0]);
-  Mixer().RenderForTest(4799);  // past the end: it loops
+  sm.PlayMusic(piece, true);  // already playing: from the top again (the old voice fades out)
+  EXPECT_FLOAT_EQ(Level(SETTLE), BGM * clip->Samples()[2 * (SETTLE - 1)]);
+  Mixer().RenderForTest(4800 - SETTLE);  // past the end: it loops
   EXPECT_TRUE(source.IsPlaying());
   EXPECT_FLOAT_EQ(Level(), BGM * clip->Samples()[0]);
 
@@ -195,7 +196,7 @@ TEST_F(SoundManagerTest, PauseAndUnPauseWithNoPieceOrAGonePieceDoNothing) {
   EXPECT_EQ(sm.PlayingMusic(), nullptr);
   sm.PauseMusic();
   sm.UnPauseMusic();
-  EXPECT_EQ(Level(), 0.0f);
+  EXPECT_EQ(Level(SETTLE), 0.0f);
 }
 
 TEST_F(SoundManagerTest, MusicChangeSoundsOnlyWhileSelecting) {
@@ -209,7 +210,7 @@ TEST_F(SoundManagerTest, MusicChangeSoundsOnlyWhileSelecting) {
 
   selector.status = MUSIC_SELECT_STATUS::SELECTED;
   sm.MusicChangeSE();
-  EXPECT_EQ(Level(), 0.0f);
+  EXPECT_EQ(Level(SETTLE), 0.0f);
   sm.VibrationChangeSE();  // the same clip, with no condition
   EXPECT_FLOAT_EQ(Level(), 0.02f);
 }

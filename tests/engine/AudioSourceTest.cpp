@@ -75,16 +75,16 @@ TEST(AudioSource, PlayRestartsAndPauseKeepsThePlace) {
   mixer.RenderForTest(2400);
   EXPECT_NEAR(source.Time(), 0.15f, 1e-4);
 
-  source.Play();  // from the beginning again, and only one voice
+  source.Play();  // from the beginning again, and only one voice once the old one has faded out
   EXPECT_NEAR(source.Time(), 0.0f, 1e-6);
-  auto out = mixer.RenderForTest(1);
-  EXPECT_FLOAT_EQ(out[0], 0.5f);
-  EXPECT_NEAR(source.Time(), 1.0f / 48000, 1e-6);
+  auto out = mixer.RenderForTest(engine::Mixer::RAMP_FRAMES + 1);
+  EXPECT_FLOAT_EQ(out.back(), 0.5f);
+  EXPECT_NEAR(source.Time(), (engine::Mixer::RAMP_FRAMES + 1) / 48000.0f, 1e-6);
 
   source.Stop();
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_EQ(source.Time(), 0.0f);
-  EXPECT_EQ(mixer.RenderForTest(1)[0], 0.0f);
+  EXPECT_EQ(mixer.RenderForTest(2 * engine::Mixer::RAMP_FRAMES).back(), 0.0f);
 }
 
 TEST(AudioSource, OneShotsOverlapFollowTheVolumeAndStopWithTheSource) {
@@ -110,7 +110,8 @@ TEST(AudioSource, OneShotsOverlapFollowTheVolumeAndStopWithTheSource) {
       mixer.RenderForTest(2 * engine::Mixer::RAMP_FRAMES)[2 * (2 * engine::Mixer::RAMP_FRAMES - 1)], 0.6f);
 
   source.Stop();
-  EXPECT_EQ(mixer.RenderForTest(1)[0], 0.0f);
+  EXPECT_LT(mixer.RenderForTest(1)[0], 0.6f);  // fading out at once
+  EXPECT_EQ(mixer.RenderForTest(2 * engine::Mixer::RAMP_FRAMES).back(), 0.0f);
   EXPECT_EQ(mixer.HeldVoices(), 0u);
 }
 
@@ -126,7 +127,14 @@ TEST(AudioSource, DestroyingTheObjectStopsItsVoices) {
   EXPECT_FLOAT_EQ(mixer.RenderForTest(1)[0], 0.75f);
   game.Engine().Destroy(object);
   game.Step();
-  EXPECT_EQ(mixer.RenderForTest(1)[0], 0.0f);
+  // As a scene change does: both fade out within a few ms, in steps no larger than the fade's.
+  auto out = mixer.RenderForTest(2 * engine::Mixer::RAMP_FRAMES);
+  float previous = 0.75f;
+  for (size_t f = 0; f < out.size(); f += 2) {
+    ASSERT_LE(previous - out[f], 0.75f / engine::Mixer::RAMP_FRAMES + 1e-5f) << f / 2;
+    previous = out[f];
+  }
+  EXPECT_EQ(previous, 0.0f);
   EXPECT_EQ(mixer.HeldVoices(), 0u);
 }
 

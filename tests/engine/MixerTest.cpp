@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "engine/audio/Mixer.h"
@@ -172,20 +173,83 @@ TEST(Mixer, VolumeScalesAndAChangeGlidesWithoutAJump) {
   EXPECT_FLOAT_EQ(Left(mixer.RenderForTest(1), 0), 0.8f);
 }
 
-TEST(Mixer, StopSilencesAtOnceAndReleasesTheVoice) {
+TEST(Mixer, StopFadesOutAndReleasesTheVoice) {
   Mixer mixer;
   auto a = mixer.Play(Constant(0.3f, 48000), 1, true);
   auto b = mixer.Play(Constant(0.2f, 48000));
   mixer.RenderForTest(64);
   mixer.Stop(a);
   EXPECT_FALSE(mixer.IsActive(a));  // seen at once on the main thread
-  EXPECT_FLOAT_EQ(Left(mixer.RenderForTest(1), 0), 0.2f);
+  auto out = mixer.RenderForTest(Mixer::RAMP_FRAMES + 1);
+  EXPECT_GT(Left(out, 0), 0.2f);
+  EXPECT_FLOAT_EQ(Left(out, Mixer::RAMP_FRAMES), 0.2f);  // faded within 5 ms; the other plays on
   mixer.Stop(b);
   mixer.Stop(b);  // twice, and an unknown id, are harmless
   mixer.Stop(12345);
+  mixer.RenderForTest(Mixer::RAMP_FRAMES);
   EXPECT_TRUE(Silent(mixer.RenderForTest(64)));
   EXPECT_EQ(mixer.HeldVoices(), 0u);
   EXPECT_EQ(mixer.Position(a), 0.0);
+}
+
+// A tone such as the music holds, loud enough that a cut would be heard.
+std::shared_ptr<AudioClip> Tone(float amplitude, int frames) {
+  std::vector<float> s;
+  for (int f = 0; f < frames; ++f) {
+    float v = amplitude * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(f) / Mixer::RATE);
+    s.insert(s.end(), {v, -v});
+  }
+  return std::make_shared<AudioClip>(std::move(s));
+}
+
+// The largest change from one sample to the next, on either channel.
+float LargestStep(const std::vector<float>& out) {
+  float step = 0;
+  for (size_t i = 2; i < out.size(); ++i) step = std::max(step, std::fabs(out[i] - out[i - 2]));
+  return step;
+}
+
+TEST(Mixer, EveryStopFadesWithNoStepLargerThanTheSignalsOwn) {
+  constexpr float AMPLITUDE = 0.3f;
+  auto tone = Tone(AMPLITUDE, 48000);
+  const float own = LargestStep(tone->Samples());
+  // A 5 ms fade adds at most the amplitude over the fade's length to any step.
+  const float allowed = own + AMPLITUDE / Mixer::RAMP_FRAMES + 1e-6f;
+  struct Case {
+    const char* what;
+    std::function<void(Mixer&, Mixer::VoiceId)> before;  // just before the stop
+  };
+  const Case cases[] = {
+      {"a looping piece stopped mid-wave", [](Mixer&, Mixer::VoiceId) {}},
+      {"a stop while a resume fades in",
+       [](Mixer& m, Mixer::VoiceId id) {
+         m.Pause(id);
+         m.RenderForTest(2 * Mixer::RAMP_FRAMES);
+         m.Resume(id);
+         m.RenderForTest(Mixer::RAMP_FRAMES / 2);
+       }},
+      {"a stop while a pause fades out",
+       [](Mixer& m, Mixer::VoiceId id) {
+         m.Pause(id);
+         m.RenderForTest(Mixer::RAMP_FRAMES / 3);
+       }},
+      {"a stop while the volume glides", [](Mixer& m, Mixer::VoiceId id) { m.SetVolume(id, 0.2f); }},
+  };
+  for (const Case& c : cases)
+    for (bool loop : {true, false}) {
+      Mixer mixer;
+      auto id = mixer.Play(tone, 1, loop);
+      mixer.RenderForTest(1013);  // somewhere up the wave
+      c.before(mixer, id);
+      auto last = mixer.RenderForTest(1);
+      mixer.Stop(id);
+      EXPECT_FALSE(mixer.IsActive(id)) << c.what;  // seen at once by the game
+      auto after = mixer.RenderForTest(2 * Mixer::RAMP_FRAMES);
+      after.insert(after.begin(), last.begin(), last.end());
+      EXPECT_LE(LargestStep(after), allowed) << c.what << (loop ? ", looping" : "");
+      EXPECT_EQ(after.back(), 0.0f) << c.what;
+      EXPECT_EQ(mixer.HeldVoices(), 0u) << c.what << ": the faded voice is let go";
+    }
 }
 
 TEST(Mixer, SeekIsSeenAtOnceAndNotUndoneByAnOlderReport) {

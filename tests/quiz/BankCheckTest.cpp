@@ -5,6 +5,7 @@
 
 #include "GameHarness.h"
 #include "quiz/BankCheck.h"
+#include "quiz/QuestionBank.h"
 
 namespace zolvani {
 namespace {
@@ -131,10 +132,6 @@ TEST(BankCheck, CategoryWithFewerThanTwoAnswersMakesTheBankUnusable) {
     const char* says;
   };
   const Case cases[] = {
-      // category 4 missing altogether
-      {"1,Hydrogen,水素,H\n1,Helium,ヘリウム,He\n2,Water,水,H₂O\n2,Oxygen,酸素,O₂\n"
-       "3,H,水素,Hydrogen\n3,He,ヘリウム,Helium\n",
-       "category 4: fewer than 2 distinct answers"},
       // two lines but one answer
       {"1,Hydrogen,水素,H\n1,Hydrogen,水素,H₂\n2,Water,水,H₂O\n2,Oxygen,酸素,O₂\n"
        "3,H,水素,Hydrogen\n3,He,ヘリウム,Helium\n4,H₂O,水,Water\n4,O₂,酸素,Oxygen\n",
@@ -153,6 +150,41 @@ TEST(BankCheck, CategoryWithFewerThanTwoAnswersMakesTheBankUnusable) {
   }
   BankFile empty("");
   EXPECT_EQ(Check(empty.Path()).code, 1);
+}
+
+// The check and the game judge a bank by one rule: what the check calls usable the game plays, and what
+// it refuses the game refuses. A bank may leave whole types out, and the check names them.
+TEST(BankCheck, JudgesABankAsTheGameDoesAndNamesTheTypesItHasAndLeavesOut) {
+  struct Case {
+    const char* bank;
+    int code;
+    const char* has;
+    const char* leftOut;
+  };
+  const Case cases[] = {
+      {"1,Sodium,ナトリウム,Na\n1,Potassium,カリウム,K\n", 0, "1 (element symbol -> name)",
+       "2 (formula -> name), 3 (element name -> symbol), 4 (name -> formula)"},
+      {"2,Water,水,H₂O\n2,Oxygen,酸素,O₂\n4,H₂O,水,Water\n4,O₂,酸素,Oxygen\n", 0,
+       "2 (formula -> name), 4 (name -> formula)", "1 (element symbol -> name), 3 (element name -> symbol)"},
+      {GOOD_FOUR, 0,
+       "1 (element symbol -> name), 2 (formula -> name), 3 (element name -> symbol), 4 (name -> formula)",
+       "none"},
+      // a type that is there needs two answers, even beside a playable one
+      {"1,Sodium,ナトリウム,Na\n1,Potassium,カリウム,K\n3,Na,ナトリウム,Sodium\n", 1,
+       "1 (element symbol -> name)", "2 (formula -> name), 4 (name -> formula)"},
+      {"1,Sodium,ナトリウム,Na\n", 1, "none",
+       "2 (formula -> name), 3 (element name -> symbol), 4 (name -> formula)"},
+  };
+  for (const Case& c : cases) {
+    BankFile bank(c.bank);
+    const Result r = Check(bank.Path());
+    EXPECT_EQ(r.code, c.code) << c.bank << r.report;
+    EXPECT_TRUE(r.Says(std::string("question types in this bank: ") + c.has + "\n")) << r.report;
+    EXPECT_TRUE(r.Says(std::string("left out: ") + c.leftOut)) << r.report;
+    std::ostringstream why;
+    EXPECT_EQ(QuestionBank::UseFile(bank.Path(), why), c.code == 0) << c.bank << why.str();
+    QuestionBank::UseShipped();
+  }
 }
 
 TEST(BankCheck, UnreadableFileIsExitCodeTwo) {

@@ -44,7 +44,8 @@ struct FocusCase {
 TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
   const FocusCase cases[] = {
       {"title", "Title", [](Screens&) {}, "RhythmButton"},
-      {"music select", "MusicSelect", [](Screens&) {}, "PreviousMusicButton"},
+      // On the first piece the "back" arrow is put away: the keyboard starts on "on".
+      {"music select", "MusicSelect", [](Screens&) {}, "NextMusicButton"},
       {"question types", "MusicSelect",
        [](Screens& s) {
          s.H().Key("Return");

@@ -131,6 +131,33 @@ TEST(MusicSelectList, ArrowsKeysWheelAndSwipeTurnThePanelWithItsSound) {
   EXPECT_FALSE(s.Previewing(9));
 }
 
+// An arrow is shown only where it turns the list: no "back" on the first piece, no "on" at the last,
+// however the list was turned there, and the same after the question types were looked at.
+TEST(MusicSelectList, AnArrowThatCannotTurnTheListIsPutAway) {
+  Select s({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+  ASSERT_TRUE(s.Open("MusicSelect"));
+  const int last = s.M().ScrollSnap()->PanelCount() - 1;
+  auto arrows = [&](bool previous, bool next, const char* where) {
+    EXPECT_EQ(s.H().IsShown("PreviousMusicButton"), previous) << where;
+    EXPECT_EQ(s.H().IsShown("NextMusicButton"), next) << where;
+  };
+  arrows(false, true, "first piece");
+  s.H().Tap("NextMusicButton");
+  arrows(true, true, "second piece");
+  for (int i = 0; i < last; ++i) s.H().Key("Right");
+  ASSERT_EQ(s.Panel(), last);
+  arrows(true, false, "last piece");
+  s.H().Key("Return");
+  ASSERT_TRUE(s.H().IsShown("QuizTypeSelectPanel"));
+  s.H().Key("Escape");
+  ASSERT_FALSE(s.H().IsShown("QuizTypeSelectPanel"));
+  arrows(true, false, "last piece, the question types closed");
+  s.H().Key("WheelUp");
+  arrows(true, true, "one back");
+  s.M().ScrollSnap()->GoToPanel(0);
+  arrows(false, true, "back at the first");
+}
+
 TEST(MusicSelectAnnouncement, APendingUnlockIsShownOnceWithItsJingle) {
   Select s({0, 9});
   s.H().Prefs().SetInt(PrefsKeys::MusicUnlockPerform(9), 1);

@@ -128,7 +128,7 @@ const std::vector<Row> PLAIN_TEXTS = {
     ROW(GetResultExcellentText, "Excellent!!", "クリアや！余裕やん！"),
     ROW(GetResultGoodText, "OK!", "よっしゃ！クリアや！"),
     ROW(GetResultLittleMoreText, "You were so close!", "おしい！もう少しや！"),
-    ROW(GetResultBadText, "You wasn't feeling well! There is next! If you give up, stop there!",
+    ROW(GetResultBadText, "You weren't feeling well! There is next! If you give up, stop there!",
         "調子わるかった！次があるで！諦めたら、そこで終了や！"),
     ROW(GetBeforeCMText, "Continue after the commercial",
         "ここでいったんCMはさませてもらうで！つづきはCMの後で！"),
@@ -206,7 +206,7 @@ const std::vector<Row> PLAIN_TEXTS = {
     ROW(GetSodiumNitrateFormula, "SodiumNitrate", "硝酸ナトリウム"),
     ROW(GetSodiumSulfateFormula, "SodiumSulfate", "硫酸ナトリウム"),
     ROW(GetHydrogenPeroxideFormula, "HydrogenPeroxide", "過酸化水素"),
-    ROW(GetYesButtonReview, "It`s Great", "はい"),
+    ROW(GetYesButtonReview, "It's Great", "はい"),
 };
 
 TEST_F(LocalizeManagerTest, EveryPlainGetterGivesItsExactTextInBothLanguages) {
@@ -228,7 +228,7 @@ TEST_F(LocalizeManagerTest, KeepsTheTrickyCharacters) {
   };
   SetJapanese(false);
   std::vector<Trap> traps = {
-      {"grave accent, not an apostrophe", false, LocalizeManager::GetYesButtonReview(), "It`s Great"},
+      {"an apostrophe, not a grave accent", false, LocalizeManager::GetYesButtonReview(), "It's Great"},
       {"praise 1 ends in a full-width mark", false, LocalizeManager::GetHiyokoTextsOnCorrect()[1],
        "OK\uFF01"},
       {"title 3 ends in a zero-width space", false, LocalizeManager::GetMusicName(3),

@@ -33,6 +33,8 @@ TEST_P(TutorialScreens, EveryMomentFitsItsBoxes) {
   ShootAndCheck(*h, Name("greeting"));
   AdvanceTo(5);
   ShootAndCheck(*h, Name("question"));
+  AdvanceTo(8);
+  ShootAndCheck(*h, Name("look_at_me"));
   AdvanceTo(12);
   ShootAndCheck(*h, Name("halted"));
   AdvanceTo(16);

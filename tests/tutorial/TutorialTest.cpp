@@ -141,6 +141,37 @@ TEST_F(Tutorial, TheTapAreaCoversTheBubbleAndTheFieldButNoButton) {
   }
 }
 
+// Where a sentence sends the eye ("shown below", "my face down below", "up top"), the thing is: the
+// bubble stands above or below it, clear of the header, and a tap on it still goes on.
+TEST_F(Tutorial, WhatASentencePointsAtIsWhereItSays) {
+  struct Case {
+    int sentence;
+    const char* thing;
+    bool below;
+  };
+  const Case cases[] = {{3, "QuestionWindow", true},
+                        {7, "JustPoint", true},
+                        {9, "JustPoint", true},
+                        {14, "VitalGagePanel", false},
+                        {17, "QuestionWindow", true}};
+  for (const Case& c : cases) {
+    AdvanceTo(c.sentence + 1);
+    ASSERT_EQ(Said(), Sentence(c.sentence));
+    ASSERT_TRUE(h.IsShown(c.thing)) << c.thing;
+    const engine::Rect bubble = h.Find("HiyokoBubble")->ScreenRect();
+    const engine::Rect thing = h.Find(c.thing)->ScreenRect();
+    if (c.below)
+      EXPECT_LT(thing.cy, bubble.Bottom())
+          << "sentence " << c.sentence << ": " << c.thing << " below the bubble";
+    else
+      EXPECT_GT(thing.cy, bubble.Top())
+          << "sentence " << c.sentence << ": " << c.thing << " above the bubble";
+    EXPECT_LE(bubble.Top(), h.Find("Header")->ScreenRect().Bottom()) << "sentence " << c.sentence;
+    engine::Button* tapped = h.Engine().ButtonAt({bubble.cx, bubble.cy});
+    EXPECT_EQ(tapped ? tapped->GetObject().Name() : "nothing", "MessageTapArea") << "sentence " << c.sentence;
+  }
+}
+
 TEST_F(Tutorial, FirstQuestionIgnoresEarlyPressesShakesHeliumAndTakesHydrogen) {
   AdvanceTo(4);
   // Step 4 not yet forwarded: even the right answer does nothing.

@@ -264,7 +264,8 @@ void Mixer::Apply(const Command& c) {
   Voice& v = *it;
   switch (c.kind) {
     case Kind::STOP:
-      if (v.paused || v.fade <= 0 || !c.flag) {
+      // A voice still sounding fades out, as a pause does: cut off mid-wave it would tick.
+      if (v.paused || v.fade <= 0) {
         EndVoice(static_cast<size_t>(it - voices.begin()));
       } else {
         v.stopping = true;
