@@ -14,6 +14,7 @@
 #include "platform/DesktopReviewService.h"
 #include "platform/DesktopShareService.h"
 #include "platform/HouseAds.h"
+#include "platform/WebShareService.h"
 #include "rhythm/Autoplay.h"
 #include "rhythm/GameManager.h"
 
@@ -29,7 +30,10 @@ void InstallDesktopServices() {
   engine::AdNetwork::SetCurrent(SettingsData::Entity().houseAds ? std::make_unique<platform::HouseAds>(ads)
                                                                 : nullptr);
   engine::ReviewService::SetCurrent(std::make_unique<platform::DesktopReviewService>());
-  engine::ShareService::SetCurrent(std::make_unique<platform::DesktopShareService>(japanese));
+  if (platform::IN_BROWSER)
+    engine::ShareService::SetCurrent(std::make_unique<platform::WebShareService>(japanese));
+  else
+    engine::ShareService::SetCurrent(std::make_unique<platform::DesktopShareService>(japanese));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/WebHooks.h"
 #include "platform/Browser.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (platform::IN_BROWSER) {
+    zolvani::KeepWebHooks();
     // A page has one place for each: the packed assets, and the folder kept on the browser's storage.
     auto given = [&](const char* option) {
       return std::find(args.begin(), args.end(), option) != args.end();
