@@ -23,11 +23,13 @@
     total: 0,
     storage: null,
     printed: [],
-    bankNotice: '',
+    bankNotices: [], // what became of each bank chosen on the title
     shares: [],
     stopped: false, // the module ran the frames it was asked for (?frames=N) and stopped there
     audio: () => audioContexts.map((c) => c.state),
+    times: {}, // ms since the address was opened: checked, locked, downloaded, ready, tapped
   };
+  const mark = (name) => { state.times[name] = Math.round(performance.now()); };
   const stderrTail = [];
   const audioContexts = [];
 
@@ -153,7 +155,7 @@
   function hasWebGl() {
     try {
       const probe = document.createElement('canvas');
-      const gl = probe.getContext('webgl2') || probe.getContext('webgl') || probe.getContext('experimental-webgl');
+      const gl = probe.getContext('webgl') || probe.getContext('experimental-webgl');
       if (!gl) return false;
       const lose = gl.getExtension('WEBGL_lose_context');
       if (lose) lose.loseContext(); // browsers allow only a few contexts: give this one back
@@ -487,7 +489,7 @@
       return;
     }
     const why = Module.ccall('zolvani_use_bank', 'string', ['string'], [path]);
-    state.bankNotice = why ? 'refused' : 'used';
+    state.bankNotices.push({ file: file.name, used: !why, why });
     banner(why ? both('bankRefused', { file: file.name, why }) : both('bankUsed', { file: file.name }), why ? 15 : 6);
   });
 
@@ -498,6 +500,7 @@
   function startGame() {
     if (tapped) return;
     tapped = true;
+    mark('tapped');
     resumeSound();
     $('start').hidden = true;
     $('status').textContent = TEXTS.starting[first];
@@ -511,6 +514,7 @@
   $('start').addEventListener('click', startGame);
 
   function offerStart() {
+    mark('ready');
     setProgress(1, 1, '');
     $('start').hidden = false;
     $('start').focus({ preventScroll: true });
@@ -518,10 +522,20 @@
 
   async function boot() {
     if (!hasWebAssembly()) return fail('wasm');
-    if (!hasWebGl()) return fail('webgl');
     $('status').textContent = TEXTS.loading[first];
+    // A second tab downloads nothing.
     await takeLock();
+    mark('locked');
     state.phase = 'loading';
+    const downloading = Promise.all([
+      fetchBytes(SITE.wasm, { streamWasm: true }),
+      Promise.all(SITE.packages.map((p) => fetchBytes(p).then(({ bytes }) => [p, bytes]))),
+      fetchBank(),
+    ]);
+    downloading.catch(() => {}); // answered below, once the checks are done
+    // Making a WebGL context can take a second where it is drawn on the CPU: done while downloading.
+    if (!hasWebGl()) return fail('webgl');
+    mark('checked');
     probeStorage().then((ok) => {
       if (!ok) window.zolvaniPage.storage(false);
       else if (state.storage === null) state.storage = true;
@@ -531,15 +545,13 @@
     let wasm;
     let packages;
     let bank;
+    let bankReasons = null;
     try {
-      [wasm, packages, bank] = await Promise.all([
-        fetchBytes(SITE.wasm, { streamWasm: true }),
-        Promise.all(SITE.packages.map((p) => fetchBytes(p).then(({ bytes }) => [p, bytes]))),
-        fetchBank(),
-      ]);
+      [wasm, packages, bank] = await downloading;
     } catch (e) {
       return fail('download', e instanceof DownloadError ? e.message : String(e));
     }
+    mark('downloaded');
     const packageBytes = new Map(packages.map(([p, bytes]) => [p.split('/').pop(), bytes]));
 
     window.Module = {
@@ -553,8 +565,12 @@
         stderrTail.push(line);
         if (stderrTail.length > 8) stderrTail.shift();
         console.warn(line);
-        const refused = /^the question bank (.*) cannot be played/.exec(line);
-        if (refused && bank) banner(both('bankRefused', { file: bank.name, why: '' }), 15);
+        // The game's refusal of the address's bank comes as a line and then its reasons.
+        if (/^(zolvani: )?the question bank .* cannot be played/.test(line) && bank) bankReasons = [];
+        else if (bankReasons && line.includes(bank.base)) {
+          bankReasons.push(line.replace(/^zolvani: /, ''));
+          banner(both('bankRefused', { file: bank.name, why: bankReasons.join('\n') }), 15);
+        }
       },
       setStatus(text) {
         // The toolchain's own downloads (packages the page did not fetch) report here.

@@ -75,7 +75,8 @@ if (!existsSync(join(SITE, 'index.html'))) {
   process.exit(1);
 }
 
-const server = await serve(SITE, { broken: ['zolvani.wasm'] });
+const BANKS = join(ROOT, 'tests/fixtures/banks');
+const server = await serve(SITE, { broken: ['zolvani.wasm'], beside: { banks: BANKS } });
 let chromium = await launch();
 const { browser } = chromium;
 
@@ -295,6 +296,73 @@ await check('a stage matches the desktop\'s frame', async () => {
   const r = await compare(desktop, web, join(OUT, 'stage-diff.png'), TOLERANCE.stage, LANE_ROWS);
   console.log(`     stage: ${(r.fraction * 100).toFixed(2)} % of pixels differ, mean ${r.mean.toFixed(2)} levels`);
   expect(r.fraction <= TOLERANCE.stage.FRACTION, `${(r.fraction * 100).toFixed(2)} % differ (see ${OUT})`);
+});
+
+await check('a class bank from the address is played, one that cannot be is refused with its reasons', async () => {
+  const good = await openPage(browser);
+  await good.goto(server.url + '?bank=banks/class.txt');
+  await tapToStart(good);
+  await waitForLine(good, /questions from \/bank\/class\.txt/, 10000);
+  await good.close();
+  const broken = await openPage(browser);
+  await broken.goto(server.url + '?bank=banks/broken.txt');
+  await tapToStart(broken);
+  await waitForLine(broken, /cannot be played/, 10000);
+  const banner = await broken.$eval('#banner', (b) => (b.hidden ? '' : b.innerText));
+  expect(/broken\.txt/.test(banner) && /broken\.txt:2:/.test(banner), `the page said: ${banner}`);
+  await broken.close();
+  const missing = await openPage(browser);
+  await missing.goto(server.url + '?bank=banks/none.txt');
+  await tapToStart(missing);
+  const said = await missing.$eval('#banner', (b) => (b.hidden ? '' : b.innerText));
+  expect(/none\.txt/.test(said) && /404/.test(said), `the page said: ${said}`);
+});
+
+await check('a class bank chosen on the title is checked, kept and still there after a reload', async () => {
+  const page = await openPage(browser);
+  await page.goto(server.url);
+  await tapToStart(page);
+  const choose = async (file) => {
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), page.click('#bank')]);
+    await chooser.accept([join(BANKS, file)]);
+    await page.waitForFunction((n) => window.zolvaniState.bankNotices.length === n, { timeout: 10000 },
+      (await page.evaluate(() => window.zolvaniState.bankNotices.length)) + 1);
+    return page.evaluate(() => window.zolvaniState.bankNotices.at(-1));
+  };
+  expect(await page.$eval('#bank', (b) => !b.hidden), 'no class bank button on the title');
+  const refused = await choose('broken.txt');
+  expect(refused.used === false && /broken|:2:/.test(refused.why), `broken: ${JSON.stringify(refused)}`);
+  const used = await choose('class.txt');
+  expect(used.used === true, `class: ${JSON.stringify(used)}`);
+  await page.reload();
+  await tapToStart(page);
+  await waitForLine(page, /questions from \/data\/questions\.txt/, 10000);
+  // Back to the shipped questions for the checks after this one.
+  await page.evaluate(() => Module.FS.unlink('/data/questions.txt'));
+  await page.evaluate(() => new Promise((done) => Module.FS.syncfs(false, done)));
+});
+
+await check('sharing without a share sheet puts the text on the clipboard and says so', async () => {
+  const context = browser.defaultBrowserContext();
+  await context.overridePermissions(server.url.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write',
+    'clipboard-sanitized-write']);
+  const page = await openPage(browser);
+  await page.goto(server.url);
+  await tapToStart(page);
+  // As the game's share button would, inside a tap (the clipboard needs one).
+  const cdp = await page.createCDPSession();
+  const shared = await cdp.send('Runtime.evaluate', {
+    expression: "zolvaniPage.share('Zolvani: 40 words', 'https://example.org/', '')",
+    userGesture: true,
+    returnByValue: true,
+  });
+  const how = shared.result.value;
+  const sheet = await page.evaluate(() => typeof navigator.share === 'function');
+  expect(how === (sheet ? 'sheet' : 'copied'), `shared by ${how} (a share sheet: ${sheet})`);
+  if (!sheet) {
+    const text = await page.evaluate(() => navigator.clipboard.readText());
+    expect(text === 'Zolvani: 40 words\nhttps://example.org/', `the clipboard has ${JSON.stringify(text)}`);
+  }
 });
 
 // Faults the page must name instead of leaving a blank canvas. Each opens a page of its own; the

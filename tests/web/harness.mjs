@@ -28,19 +28,26 @@ const TYPES = {
 };
 
 // Serves `root`. Paths under /broken/ serve the same site except that whatever `broken` names
-// (a file name) answers 404, so a test can watch the page meet a failed download.
-export function serve(root = SITE, { broken = [] } = {}) {
+// (a file name) answers 404, so a test can watch the page meet a failed download; `beside` maps
+// a folder name to a folder served under it, as a teacher's files beside the page would be.
+export function serve(root = SITE, { broken = [], beside = {} } = {}) {
   const stats = { bytes: 0, requests: [] };
   const server = createServer((req, res) => {
     let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     let refuse = false;
+    let base = root;
     if (path.startsWith('/broken/')) {
       path = path.slice('/broken'.length);
       refuse = broken.some((name) => path.endsWith('/' + name));
     }
+    const folder = path.split('/')[1];
+    if (Object.hasOwn(beside, folder)) {
+      base = beside[folder];
+      path = path.slice(folder.length + 1);
+    }
     if (path.endsWith('/')) path += 'index.html';
-    const file = normalize(join(root, path));
-    if (refuse || !(file === root || file.startsWith(root + sep)) || !existsSync(file) ||
+    const file = normalize(join(base, path));
+    if (refuse || !(file === base || file.startsWith(base + sep)) || !existsSync(file) ||
       !statSync(file).isFile()) {
       stats.requests.push({ path, status: 404, bytes: 0 });
       res.writeHead(404, { 'Content-Type': 'text/plain' });
