@@ -393,6 +393,15 @@
   document.addEventListener('fullscreenchange', resizeAgain);
   document.addEventListener('webkitfullscreenchange', resizeAgain);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', resizeAgain);
+  // A new pixel ratio (the page zoomed, the window moved to another screen) needs a new canvas size too.
+  const watchRatio = () => {
+    if (!window.matchMedia) return;
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      window.dispatchEvent(new Event('resize'));
+      watchRatio();
+    }, { once: true });
+  };
+  watchRatio();
 
   // ---- what the module calls --------------------------------------------------------------------
   function copyText(text) {

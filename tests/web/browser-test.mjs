@@ -37,6 +37,10 @@ const TOLERANCE = {
   stage: { PIXEL_LEVELS: 40, FRACTION: 0.04 },
 };
 const FRAMES = { title: 150, stage: 240 };
+// The settings screen's share button, in the design's pixels.
+const SHARE_BUTTON = { x: 360, y: 608 };
+// Rows of the stage's lane (the notes' band), in the design's pixels.
+const LANE_ROWS = [400, 550];
 
 mkdirSync(OUT, { recursive: true });
 const results = [];
@@ -228,13 +232,14 @@ await check('the canvas follows the window when it turns, and the page never scr
 
 await check('a whole stage plays by itself from the title and prints its result', async () => {
   const page = await openPage(browser);
-  await page.goto(server.url + '?autoplay=1&music=0&type=1&seed=1');
+  // Piece 11 is the shortest: a whole stage in under a minute of real time.
+  await page.goto(server.url + '?autoplay=1&music=11&type=1&seed=1');
   await tapToStart(page);
   await waitForScene(page, 'ModeBScene', 120000).catch(() => null);
   const line = await waitForLine(page, RESULT, STAGE_SECONDS * 1000);
   console.log('     ' + line);
   const m = RESULT.exec(line);
-  expect(m[1] === '0' && m[2] === '1', `played music ${m[1]} type ${m[2]}`);
+  expect(m[1] === '11' && m[2] === '1', `played music ${m[1]} type ${m[2]}`);
   stageScore = Number(m[3]);
   expect(stageScore > 0, 'the stage scored nothing');
   await page.close();
@@ -342,26 +347,24 @@ await check('a class bank chosen on the title is checked, kept and still there a
   await page.evaluate(() => new Promise((done) => Module.FS.syncfs(false, done)));
 });
 
-await check('sharing without a share sheet puts the text on the clipboard and says so', async () => {
+await check('the game\'s share button, without a share sheet, puts the text on the clipboard and says so', async () => {
   const context = browser.defaultBrowserContext();
   await context.overridePermissions(server.url.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write',
     'clipboard-sanitized-write']);
   const page = await openPage(browser);
-  await page.goto(server.url);
-  await tapToStart(page);
-  // As the game's share button would, inside a tap (the clipboard needs one).
-  const cdp = await page.createCDPSession();
-  const shared = await cdp.send('Runtime.evaluate', {
-    expression: "zolvaniPage.share('Zolvani: 40 words', 'https://example.org/', '')",
-    userGesture: true,
-    returnByValue: true,
-  });
-  const how = shared.result.value;
+  await page.goto(server.url + '?scene=Settings');
+  await tapToStart(page, { scene: 'Settings' });
+  await pause(1000); // the screen's entrance
+  await page.mouse.click(SHARE_BUTTON.x, SHARE_BUTTON.y);
+  await page.waitForFunction(() => window.zolvaniState.shares.length > 0, { timeout: 10000 });
+  const how = await page.evaluate(() => window.zolvaniState.shares[0]);
   const sheet = await page.evaluate(() => typeof navigator.share === 'function');
   expect(how === (sheet ? 'sheet' : 'copied'), `shared by ${how} (a share sheet: ${sheet})`);
+  await pause(500);
+  await canvasShot(page, join(OUT, 'share-notice.png'));
   if (!sheet) {
     const text = await page.evaluate(() => navigator.clipboard.readText());
-    expect(text === 'Zolvani: 40 words\nhttps://example.org/', `the clipboard has ${JSON.stringify(text)}`);
+    expect(/Android:/.test(text), `the clipboard has ${JSON.stringify(text)}`);
   }
 });
 
