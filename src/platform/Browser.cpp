@@ -7,6 +7,18 @@
 #include <emscripten/html5.h>
 
 #include <utility>
+
+// The page's hooks are its own business: each is called only where the page has it.
+// (No === here: the toolchain's macros split it into == =.)
+EM_JS(void, zolvani_page_scene_shown, (const char* name), {
+  if (typeof zolvaniPage != 'undefined' && typeof zolvaniPage.sceneShown == 'function')
+    zolvaniPage.sceneShown(UTF8ToString(name));
+});
+// What pre.js found when it read the data folder in from the browser's storage.
+EM_JS(int, zolvani_storage_kept, (), { return Module.zolvaniStorage == false ? 0 : 1; });
+EM_JS(void, zolvani_sync_storage, (), {
+  if (typeof Module.zolvaniSync == 'function') Module.zolvaniSync();
+});
 #endif
 
 namespace platform {
@@ -47,22 +59,15 @@ unsigned PageWindowFlags() {
 }
 
 bool StorageKept() {
-  return EM_ASM_INT({ return Module.zolvaniStorage == = false ? 0 : 1; }) != 0;
+  return zolvani_storage_kept() != 0;
 }
 
 void SyncStorage() {
-  EM_ASM({
-    if (typeof Module.zolvaniSync == = 'function') Module.zolvaniSync();
-  });
+  zolvani_sync_storage();
 }
 
 void SceneShown(const std::string& name) {
-  EM_ASM(
-      {
-        if (typeof zolvaniPage != = 'undefined' && typeof zolvaniPage.sceneShown == = 'function')
-          zolvaniPage.sceneShown(UTF8ToString($0));
-      },
-      name.c_str());
+  zolvani_page_scene_shown(name.c_str());
 }
 
 #else

@@ -39,6 +39,11 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 # This libc++ has coroutines only as <experimental/coroutine>: a header named <coroutine> gives them
 # their standard names.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/platform/web/compat")
+# Its clang finds them under std::experimental all the same, and says that this goes away in LLVM 15.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Size over speed, and also because this clang (14) crashes splitting some of our coroutines at -O2
+# and above (-Os and -O1 build them).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 # Exceptions are caught (a damaged file is reported, not fatal).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -57,7 +62,7 @@ function(zolvani_web_site target)
   target_link_options(
     ${target} PRIVATE "SHELL:--pre-js ${pre}" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sTOTAL_STACK=8388608 -sMODULARIZE=0 -sINVOKE_RUN=1 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']" -sMINIFY_HTML=0
     # What the game reads at run time; the scores are the music's sources, rendered into audio/.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.abc"

@@ -27,11 +27,13 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
+# A build cut short goes on from the first library not yet installed (each leaves a stamp).
 work="$ZV_WEB_CACHE/deps-build-$key"
-rm -rf "$work" "$prefix"
+rm -rf "$work"
 mkdir -p "$work/src" "$prefix"
 log="$work/build.log"
 echo "web deps: building ${sources[*]} into $prefix (log: $log)" >&2
+trap 'echo "web deps: failed, see $log" >&2' ERR
 {
   cd "$work/src"
   for s in "${sources[@]}"; do
@@ -42,19 +44,22 @@ echo "web deps: building ${sources[*]} into $prefix (log: $log)" >&2
     case "$t" in *orig-*) continue ;; esac
     tar xf "$t"
   done
-} >"$log" 2>&1 || { echo "web deps: fetching the sources failed, see $log" >&2; exit 1; }
+} >"$log" 2>&1
 
 src_dir() { find "$work/src" -maxdepth 1 -type d -iname "$1" | head -1; }
 cmake_lib() {
   local name="$1" dir="$2"
   shift 2
+  [ -f "$prefix/.done-$name" ] && return 0
   echo "web deps: $name" >&2
-  # The emulator runs configure checks (type sizes); emcmake's default adds a flag newer node refuses.
+  # The emulator runs configure checks (type sizes). emcmake's default passes node a flag newer ones
+  # refuse, and this toolchain's output loads its .wasm with fetch() whenever there is one, which
+  # node's cannot do for a file.
   emcmake cmake -S "$dir" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node "$@" >>"$log" 2>&1 &&
+    -DBUILD_SHARED_LIBS=OFF "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" "$@" >>"$log" 2>&1 &&
     cmake --build "$work/build-$name" -j "$jobs" >>"$log" 2>&1 &&
-    cmake --install "$work/build-$name" >>"$log" 2>&1 ||
+    cmake --install "$work/build-$name" >>"$log" 2>&1 && touch "$prefix/.done-$name" ||
     { echo "web deps: $name failed, see $log" >&2; exit 1; }
 }
 
@@ -73,20 +78,23 @@ cmake_lib SDL2_image "$(src_dir 'SDL2_image-*')" -DSDL2IMAGE_VENDORED=OFF -DSDL2
 
 # sqlite: the source tree makes its one-file amalgamation with host tools, which is then compiled for
 # the browser (no threads there; the store is one connection).
-echo "web deps: sqlite3" >&2
-{
-  sq="$(src_dir 'sqlite3-*')"
-  mkdir -p "$work/build-sqlite-host"
-  cd "$work/build-sqlite-host"
-  "$sq/configure" --disable-tcl >/dev/null
-  make -j "$jobs" sqlite3.c sqlite3.h
-  emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION
-  emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
-  cp sqlite3.h "$prefix/include/"
-  mkdir -p "$prefix/lib/pkgconfig"
-  printf 'prefix=%s\nName: sqlite3\nDescription: SQLite\nVersion: %s\nLibs: -L${prefix}/lib -lsqlite3\nCflags: -I${prefix}/include\n' \
-    "$prefix" "$(cat "$sq/VERSION")" >"$prefix/lib/pkgconfig/sqlite3.pc"
-} >>"$log" 2>&1 || { echo "web deps: sqlite3 failed, see $log" >&2; exit 1; }
+if [ ! -f "$prefix/.done-sqlite3" ]; then
+  echo "web deps: sqlite3" >&2
+  {
+    sq="$(src_dir 'sqlite3-*')"
+    mkdir -p "$work/build-sqlite-host"
+    cd "$work/build-sqlite-host"
+    "$sq/configure" --disable-tcl >/dev/null
+    make -j "$jobs" sqlite3.c sqlite3.h
+    emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION
+    emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
+    cp sqlite3.h "$prefix/include/"
+    mkdir -p "$prefix/lib/pkgconfig"
+    printf 'prefix=%s\nName: sqlite3\nDescription: SQLite\nVersion: %s\nLibs: -L${prefix}/lib -lsqlite3\nCflags: -I${prefix}/include\n' \
+      "$prefix" "$(cat "$sq/VERSION")" >"$prefix/lib/pkgconfig/sqlite3.pc"
+    touch "$prefix/.done-sqlite3"
+  } >>"$log" 2>&1
+fi
 
 rm -rf "$work"
 touch "$prefix/.complete"
