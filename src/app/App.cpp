@@ -17,6 +17,8 @@
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
+#include "core/PrefsKeys.h"
+#include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"
@@ -31,6 +33,7 @@
 #include "platform/WindowRenderer.h"
 #include "quiz/BankCheck.h"
 #include "quiz/QuestionBank.h"
+#include "screens/RecordReport.h"
 #include "text/LocalizeManager.h"
 
 namespace zolvani {
@@ -190,7 +193,7 @@ bool LoadFirstScene(engine::Engine& e, const AppOptions& o, int& exitCode) {
 
 // What both loops do before their first frame: content, seed, progress, the game's types, the start
 // options, the first scene. Returns an exit code, 0 when the game can run.
-int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
+int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn, bool& failed) {
   AddRoots(e, o);
   if (o.hasSeed) e.GetRandom().Seed(o.seed);
   e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
@@ -198,7 +201,7 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn) {
   e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
   ChooseQuestionBank(o);
   try {
-    goOn = ApplyStartOptions(e, o);
+    goOn = ApplyStartOptions(e, o, failed);
   } catch (const FatalError&) {
     return 1;  // the settings entity has logged its one line through the device
   }
@@ -241,7 +244,8 @@ int RunHeadless(AppOptions& o) {
   device->screenSize = {static_cast<float>(w), static_cast<float>(h)};
   engine::Engine e(std::move(device));
   std::function<bool()> goOn;
-  if (int exitCode = StartGame(e, o, goOn); exitCode != 0) return exitCode;
+  bool failed = false;  // autoplay gave up
+  if (int exitCode = StartGame(e, o, goOn, failed); exitCode != 0) return exitCode;
 
   platform::Renderer renderer(canvas.Renderer(), e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
@@ -262,9 +266,30 @@ int RunHeadless(AppOptions& o) {
     });
     mixer.Advance(HEADLESS_STEP);
     if (goOn && !goOn()) break;
+    if (e.QuitRequested()) break;
   }
   view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
+  return failed ? 1 : 0;
+}
+
+// The record as a file, for a teacher collecting them: the store and the bank as the game would
+// open them, in the language the player chose; no window, no sound, no scene.
+int WriteReport(AppOptions& o) {
+  engine::Engine e(
+      std::make_unique<platform::HeadlessDevice>(o.dataDir, platform::SdlDevice::PreferredLanguage()));
+  AddRoots(e, o);
+  e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
+  e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
+  ChooseQuestionBank(o);
+  auto& settings = SettingsData::Entity();
+  settings.isJapanese = e.Prefs().GetInt(PrefsKeys::LANGUAGE, PrefsKeys::DEFAULT_LANGUAGE) == 1;
+  std::string error;
+  if (!RecordReport::Write(o.report, e.Prefs(), error)) {
+    Say("--report: " + error);
+    return 1;
+  }
+  Say("the record is in " + o.report);
   return 0;
 }
 
@@ -304,7 +329,8 @@ int RunWindowed(AppOptions& o) {
   platform::SdlDevice& sdlDevice = *device;
   engine::Engine e(std::move(device));
   std::function<bool()> goOn;
-  if (int exitCode = StartGame(e, o, goOn); exitCode != 0) return exitCode;
+  bool failed = false;  // autoplay gave up
+  if (int exitCode = StartGame(e, o, goOn, failed); exitCode != 0) return exitCode;
 
   platform::Renderer renderer(sdlRenderer, e.GetResources(),
                               [&e](const std::string& m) { e.GetDevice().LogError(m); });
@@ -366,6 +392,7 @@ int RunWindowed(AppOptions& o) {
       platform::SceneShown(sceneShown);
     }
     if (o.frames > 0 && e.FrameCount() >= o.frames) running = false;
+    if (e.QuitRequested()) running = false;
     // A page has no run to end: there the autoplay's end hands the game to the player.
     if (goOn && !goOn()) {
       if (platform::IN_BROWSER)
@@ -381,7 +408,7 @@ int RunWindowed(AppOptions& o) {
     pacer.AfterPresent(hidden);
   });
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
-  return 0;
+  return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -401,6 +428,7 @@ int Run(AppOptions options) {
           "; close it first, or give another --data-dir");
       return 1;
     }
+    if (!options.report.empty()) return WriteReport(options);
     return options.headless ? RunHeadless(options) : RunWindowed(options);
   } catch (const FatalError& e) {
     std::cerr << e.what() << std::endl;

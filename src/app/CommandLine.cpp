@@ -15,6 +15,9 @@ const char* VersionText();
 
 namespace {
 
+// Over a billion frames (six months at 60 a second) is a typing slip, not a run.
+constexpr long MAX_FRAMES = 1000000000L;
+
 ParseOutcome Bad(const std::string& message) {
   return {false, 2, "zolvani: " + message + " (see --help)"};
 }
@@ -72,6 +75,8 @@ std::string UsageText() {
          "  --check-bank FILE   check a question bank file (exit 0 usable, 1 not usable, 2 unreadable)\n"
          "  --bank FILE         play with a class's own question bank (default: questions.txt in the\n"
          "                      data folder, if there is one, else the shipped bank)\n"
+         "  --report FILE       write the record (31 days, totals, words to practise) to FILE as a\n"
+         "                      spreadsheet file (CSV) without opening a window, and exit\n"
          "  --help              show this text\n"
          "  --version           show the version\n";
 }
@@ -92,8 +97,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
           return platform::ParseDrawPath(v, path) && (o.renderer = v, true);
         }}},
       {"--frames",
-       {"a whole number of at least 1",
-        [&](const std::string& v) { return ParseInteger<long>(v, o.frames, 1, 1000000000L); }}},
+       {"a whole number from 1 to " + std::to_string(MAX_FRAMES),
+        [&](const std::string& v) { return ParseInteger<long>(v, o.frames, 1, MAX_FRAMES); }}},
       {"--screenshot",
        {"a file name", [&](const std::string& v) { return !v.empty() && (o.screenshot = v, true); }}},
       {"--seed",
@@ -121,6 +126,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
       {"--check-bank",
        {"a file name", [&](const std::string& v) { return !v.empty() && (o.checkBank = v, true); }}},
       {"--bank", {"a file name", [&](const std::string& v) { return !v.empty() && (o.bank = v, true); }}},
+      {"--report", {"a file name", [&](const std::string& v) { return !v.empty() && (o.report = v, true); }}},
   };
   const std::map<std::string, bool*> flags = {{"--fullscreen", &o.fullscreen},
                                               {"--headless", &o.headless},

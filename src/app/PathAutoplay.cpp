@@ -64,6 +64,19 @@ bool PathAutoplay::AfterFrame() {
     sceneSince = eng.UnscaledTime();
     lastPress = -1;
     pressedHere = false;
+    if (scene == MusicSelectManager::SCENE_NAME || scene == GameManager::SCENE_NAME) {
+      leftTitle = false;
+      returnsToTitle = 0;
+    } else if (scene == "Title" && leftTitle) {
+      leftTitle = false;
+      if (++returnsToTitle >= MAX_RETURNS_TO_TITLE) {
+        if (options.warn)
+          options.warn("autoplay: the way from the title came back to the title " +
+                       std::to_string(returnsToTitle) + " times (a screen on it cannot load); giving up");
+        failed = true;
+        return false;
+      }
+    }
   }
   if (scene == GameManager::SCENE_NAME) {
     OnStage();
@@ -71,10 +84,11 @@ bool PathAutoplay::AfterFrame() {
   }
   if (eng.UnscaledTime() - sceneSince > STUCK_SECONDS) {
     if (options.warn) options.warn("autoplay: stuck on the scene \"" + scene + "\"");
+    failed = true;
     return false;
   }
   if (scene == "Title") {
-    if (!pressedHere && Looked()) pressedHere = Tap("RhythmButton");
+    if (!pressedHere && Looked()) pressedHere = leftTitle = Tap("RhythmButton");
   } else if (scene == MusicSelectManager::SCENE_NAME) {
     return OnMusicSelect();
   }

@@ -25,6 +25,9 @@ class PathAutoplay {
   static constexpr double LOOK_SECONDS = 0.6;
   // Longer than any screen but the stage waits for anything.
   static constexpr double STUCK_SECONDS = 30.0;
+  // Times the way from the title may lead back to the title (a screen on the way that cannot load)
+  // before the player gives up; pressing on would loop for ever.
+  static constexpr int MAX_RETURNS_TO_TITLE = 2;
 
   explicit PathAutoplay(Options options);
   // Called after every frame; false once the run is over.
@@ -32,6 +35,8 @@ class PathAutoplay {
   int StagesPlayed() const { return stage.StagesPlayed(); }
   // Music select's announcement seen after the last stage (-1: none).
   int LastAnnounced() const { return announced; }
+  // The run ended because the way could not be gone (stuck, or back on the title again and again).
+  bool Failed() const { return failed; }
 
  private:
   bool OnMusicSelect();
@@ -49,6 +54,9 @@ class PathAutoplay {
   int target = -1;           // the piece to play next
   int announced = -1;
   bool warnedLocked = false;
+  bool leftTitle = false;  // pressed the title's rhythm button, and music select not reached since
+  int returnsToTitle = 0;
+  bool failed = false;
 };
 
 }  // namespace zolvani

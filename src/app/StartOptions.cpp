@@ -38,7 +38,7 @@ void InstallDesktopServices() {
 
 }  // namespace
 
-std::function<bool()> ApplyStartOptions(engine::Engine& /*engine*/, AppOptions& options) {
+std::function<bool()> ApplyStartOptions(engine::Engine& /*engine*/, AppOptions& options, bool& failed) {
   InstallDesktopServices();
   SettingsData::Entity().progressKept = platform::StorageKept();
   if (!options.autoplay) {
@@ -57,7 +57,11 @@ std::function<bool()> ApplyStartOptions(engine::Engine& /*engine*/, AppOptions& 
     path.print = [](const std::string& line) { std::cout << line << std::endl; };
     path.warn = [](const std::string& line) { std::cerr << "zolvani: " << line << std::endl; };
     auto driver = std::make_shared<PathAutoplay>(path);
-    return [driver] { return driver->AfterFrame(); };
+    return [driver, &failed] {
+      if (driver->AfterFrame()) return true;
+      failed = driver->Failed();
+      return false;
+    };
   }
   Autoplay::Options play;
   play.music = options.music;

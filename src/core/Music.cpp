@@ -40,10 +40,37 @@ bool ParseTime(std::string_view piece, float& out) {
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// The chart with a line break after a time read as a comma: a chart written one time per line is as
+// good as one on a single line. A break after a comma, or a blank line, is only white space.
+std::string LineBreaksAsCommas(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  char last = ',';  // the last character that is not white space; nothing yet counts as a comma
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      out += last == ',' ? ' ' : ',';
+      last = ',';
+    } else {
+      out += c;
+      if (!IsSpace(c)) last = c;
+    }
+  }
+  return out;
+}
+
+// A piece of a chart as a log shows it: at most 20 characters, control characters as spaces.
+std::string Shown(std::string_view piece) {
+  std::string out(piece.substr(0, 20));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return out;
+}
+
 }  // namespace
 
-std::vector<Music::SafeZone> Music::ParseChart(const std::string& text, size_t limit, std::string* stop) {
+std::vector<Music::SafeZone> Music::ParseChart(const std::string& chart, size_t limit, std::string* stop) {
   std::vector<SafeZone> result;
+  const std::string text = LineBreaksAsCommas(chart);
   std::string_view rest(text);
   if (stop) stop->clear();
   while (result.size() < limit) {
@@ -53,8 +80,8 @@ std::vector<Music::SafeZone> Music::ParseChart(const std::string& text, size_t l
     if (!ParseTime(piece, just)) {
       // A trailing comma (and white space) is how many files end; anything else cut the chart short.
       if (stop && !(Trim(piece).empty() && comma == std::string_view::npos)) {
-        std::string_view shown = Trim(piece).substr(0, 20);
-        *stop = shown.empty() ? std::string("an empty piece") : "\"" + std::string(shown) + "\"";
+        const std::string shown = Shown(Trim(piece));
+        *stop = shown.empty() ? std::string("an empty piece") : "\"" + shown + "\"";
       }
       break;
     }
@@ -97,7 +124,8 @@ void Music::LoadChart() {
   auto& eng = engine::Engine::Get();
   const std::string name = CHART_PREFIX + musicNo;
   auto text = eng.GetResources().LoadText(name);
-  if (!text) return;  // a piece without a chart (the title music) simply has no windows
+  chartFound = text.has_value();
+  if (!text) return;  // a piece without a chart (the title music) simply has no windows; a stage says so
   auto log = [&eng](const std::string& line) { eng.GetDevice().LogError(line); };
   std::string_view body(*text);
   // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the first time.

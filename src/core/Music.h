@@ -30,7 +30,8 @@ class Music : public engine::Component {
   // Index of the first window holding collapseTime (bounds inclusive), or -1.
   int IsSafeZone(float collapseTime) const;
 
-  // Chart text to windows: split at commas, stop at the first piece that is not a number. Uses
+  // Chart text to windows: split at commas (a line break after a time counts as one), stop at the first
+  // piece that is not a number. Uses
   // the C number format whatever the process locale is. At most `limit` windows are read; `stop`, when
   // given, is set to the piece that ended the list early (empty when the text ended, or ended with a
   // comma and white space, or the limit was reached).
@@ -56,6 +57,7 @@ class Music : public engine::Component {
   std::string picture;  // the piece's picture in music select, from the template
   int difficulty = 0;
   std::vector<SafeZone> zones;
+  bool chartFound = false;  // whether LoadChart found a chart file at all
 };
 
 }  // namespace zolvani

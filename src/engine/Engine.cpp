@@ -163,6 +163,17 @@ std::unique_ptr<Scene> Engine::BuildScene(const std::string& name) {
     device->LogError(lastError);
     return nullptr;
   }
+  // A file without its objects would load as a blank screen that nothing can leave.
+  std::string shape;
+  for (auto& [key, value] : j.items())
+    if (shape.empty() && key != "name" && key != "objects" && key != "styles" && key != "comment")
+      shape = "unknown key \"" + key + "\" (a scene has \"name\", \"objects\" and \"styles\")";
+  if (shape.empty() && !j.contains("objects")) shape = "no \"objects\" list";
+  if (!shape.empty()) {
+    lastError = *file + ": " + shape;
+    device->LogError(lastError);
+    return nullptr;
+  }
   auto next = std::make_unique<Scene>(name);
   std::vector<Object*> created;
   std::string error;
@@ -173,9 +184,7 @@ std::unique_ptr<Scene> Engine::BuildScene(const std::string& name) {
     return nullptr;
   }
   next->SetStyles(std::move(styles));
-  const nlohmann::json empty = nlohmann::json::array();
-  if (!SceneLoader::BuildList(*this, j.contains("objects") ? j["objects"] : empty, *file, *next, nullptr,
-                              created, error)) {
+  if (!SceneLoader::BuildList(*this, j["objects"], *file, *next, nullptr, created, error)) {
     lastError = error;
     device->LogError(lastError);
     return nullptr;

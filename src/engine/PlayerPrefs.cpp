@@ -21,8 +21,6 @@ namespace {
 
 enum Kind { KIND_INT = 0, KIND_FLOAT = 1 };
 
-constexpr int OPEN_BUSY_MS = 5000;
-
 const char* const UPSERT_SQL =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -74,27 +72,22 @@ PlayerPrefs::PlayerPrefs(const std::string& path, Log log) : path(path), log(std
     KeepDamagedLog();
     OpenResult result = Open(why);
     if (result == OpenResult::DAMAGED) {
+      Recover(why);
+      return;
+    }
+    if (result == OpenResult::LOCKED) {
+      // Another program holds the file. The game starts at once on what a copy holds, keeps every
+      // change, and opens the store itself as soon as the lock is gone (Retry, Save).
       Close();
       values.clear();
-      std::string moveWhy;
-      std::string moved = MoveAside(moveWhy);
-      if (moved.empty()) {
-        Report("Preferences " + path + " are damaged (" + why + ") and could not be moved aside (" + moveWhy +
-               "); keeping preferences in memory only, nothing will be saved");
-        return;
-      }
-      std::string reopenWhy;
-      result = Open(reopenWhy);
-      if (result == OpenResult::OK) {
-        Report("Preferences " + path + " were damaged (" + why + "); moved them to " + moved +
-               " and started with defaults");
-      } else {
-        Close();
-        values.clear();
-        Report("Preferences " + path + " were damaged (" + why + ") and moved to " + moved +
-               ", but a fresh database cannot be made (" + reopenWhy +
-               "); keeping preferences in memory only, nothing will be saved");
-      }
+      std::string copyWhy;
+      const bool copied = LoadCopy(copyWhy);
+      if (!copied) values.clear();
+      waitingForLock = true;
+      retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
+      Report("Preferences " + path + " are locked by another program (" + why + "); " +
+             (copied ? "started on a copy of the saved progress" : "started with defaults") +
+             ", and will save as soon as the lock is released");
       return;
     }
     if (result == OpenResult::UNAVAILABLE) {
@@ -119,8 +112,59 @@ PlayerPrefs::PlayerPrefs(const std::string& path, Log log) : path(path), log(std
   }
 }
 
+void PlayerPrefs::Recover(const std::string& why) {
+  Close();
+  values.clear();
+  // What can still be read is taken first: the file is set aside exactly as it was.
+  Salvage salvage;
+  std::string copyWhy;
+  PrivateCopy(copyWhy, [&](const std::string& copy) {
+    ReadSalvage(copy, salvage);
+    return true;
+  });
+  std::string moveWhy;
+  std::string moved = MoveAside(moveWhy);
+  if (moved.empty()) {
+    Report("Preferences " + path + " are damaged (" + why + ") and could not be moved aside (" + moveWhy +
+           "); keeping preferences in memory only, nothing will be saved");
+    return;
+  }
+  std::string reopenWhy;
+  if (Open(reopenWhy) != OpenResult::OK) {
+    Close();
+    values.clear();
+    Report("Preferences " + path + " were damaged (" + why + ") and moved to " + moved +
+           ", but a fresh database cannot be made (" + reopenWhy +
+           "); keeping preferences in memory only, nothing will be saved");
+    return;
+  }
+  if (salvage.values.empty() && salvage.tables.empty()) {
+    Report("Preferences " + path + " were damaged (" + why + "); moved them to " + moved +
+           "; nothing in them could be read, so the game starts with defaults");
+    return;
+  }
+  for (auto& [key, value] : salvage.values) {
+    if (pending.count(key)) continue;  // changed in this run since: the change wins
+    values[key] = value;
+    pending[key] = value;
+  }
+  const std::string tables = WriteSalvage(salvage);
+  Save();
+  Report("Preferences " + path + " were damaged (" + why + "); moved them to " + moved + " and kept what " +
+         "could be read: " + std::to_string(salvage.values.size()) + " saved value(s)" + tables +
+         (salvage.complete ? "" : "; the rest is lost"));
+}
+
 PlayerPrefs::~PlayerPrefs() {
   try {
+    if (waitingForLock && Unsaved() > 0) {
+      // The game is closing: waiting a little longer for the lock costs no frame now.
+      openBusyMs = CLOSE_BUSY_MS;
+      OpenWhenUnlocked();
+      if (waitingForLock)
+        Report("Preferences " + path + ": " + std::to_string(Unsaved()) +
+               " unsaved change(s) are lost at exit (the store is still locked by another program)");
+    }
     if (db && Unsaved() > 0) {
       // The game is closing: waiting a little longer for a lock costs no frame now.
       sqlite3_busy_timeout(db.get(), CLOSE_BUSY_MS);
@@ -136,8 +180,42 @@ PlayerPrefs::~PlayerPrefs() {
 }
 
 void PlayerPrefs::Retry() {
-  if (!db || Unsaved() == 0 || std::chrono::steady_clock::now() < retryAt) return;
+  if ((!db && !waitingForLock) || Unsaved() == 0 || std::chrono::steady_clock::now() < retryAt) return;
   Save();
+}
+
+bool PlayerPrefs::OpenWhenUnlocked() {
+  if (!waitingForLock) return true;
+  // What is on disk now, with this run's changes over it.
+  auto before = std::move(values);
+  values.clear();
+  std::string why;
+  OpenResult result = Open(why);
+  if (result == OpenResult::LOCKED) {
+    Close();
+    values = std::move(before);
+    lastSaveError = why;
+    retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
+    return false;
+  }
+  waitingForLock = false;
+  if (result == OpenResult::DAMAGED) {
+    Recover(why);
+  } else if (result == OpenResult::UNAVAILABLE) {
+    Close();
+    values = std::move(before);
+    Report("Preferences " + path + " cannot be opened now the lock is gone (" + why +
+           "); keeping preferences in memory only, nothing will be saved");
+    return false;
+  }
+  for (auto& [key, value] : pending) {
+    if (value)
+      values[key] = *value;
+    else
+      values.erase(key);
+  }
+  if (db) Report("Preferences " + path + ": the other program let go of the store; saving again");
+  return db != nullptr;
 }
 
 void PlayerPrefs::Close() {
@@ -168,6 +246,10 @@ void PlayerPrefs::Report(const std::string& text) const {
   std::cerr << line << '\n';
 }
 
+void PlayerPrefs::ReportOnce(const std::string& line) const {
+  if (said.insert(line).second) Report(line);
+}
+
 namespace {
 
 // Not-a-database and corruption mean the file itself is bad; anything else (permissions, a full disk,
@@ -179,13 +261,21 @@ bool IsDamage(int code) {
 
 }  // namespace
 
+PlayerPrefs::OpenResult PlayerPrefs::Classify(int code) {
+  const int primary = code & 0xff;
+  if (IsDamage(code)) return OpenResult::DAMAGED;
+  // Another program holds the file (its exclusive locking mode, or a long write): it may let go later.
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::LOCKED;
+  return OpenResult::UNAVAILABLE;
+}
+
 PlayerPrefs::OpenResult PlayerPrefs::Prepare(Stmt& stmt, const char* sql, std::string& why) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr);
   stmt.reset(raw);
   if (rc == SQLITE_OK) return OpenResult::OK;
   why = sqlite3_errmsg(db.get());
-  return IsDamage(rc) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
+  return Classify(rc);
 }
 
 namespace {
@@ -264,7 +354,7 @@ bool PlayerPrefs::Writable() const {
   return !fs::exists(folder, ec) || ::access(folder.c_str(), W_OK) == 0;
 }
 
-bool PlayerPrefs::LoadCopy(std::string& why) {
+bool PlayerPrefs::PrivateCopy(std::string& why, const std::function<bool(const std::string&)>& use) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
     why = "no database file";
@@ -280,12 +370,14 @@ bool PlayerPrefs::LoadCopy(std::string& why) {
   bool ok = fs::copy_file(path, copy, ec);
   if (ok && fs::exists(path + "-wal")) ok = fs::copy_file(path + "-wal", copy.string() + "-wal", ec);
   if (!ok) why = "cannot copy it: " + ec.message();
-  if (ok) {
-    OpenResult result = Open(why, copy.string());
-    ok = result == OpenResult::OK;
-  }
-  Close();
+  if (ok) ok = use(copy.string());
   fs::remove_all(copyDir, ec);
+  return ok;
+}
+
+bool PlayerPrefs::LoadCopy(std::string& why) {
+  bool ok = PrivateCopy(why, [&](const std::string& copy) { return Open(why, copy) == OpenResult::OK; });
+  Close();
   return ok;
 }
 
@@ -310,10 +402,10 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(std::string& why, const std::string& a
   db.reset(raw);
   if (rc != SQLITE_OK) {
     why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-    return IsDamage(rc) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
+    return Classify(rc);
   }
-  // Opening comes before the first frame and may wait; saves later may not (see Save).
-  sqlite3_busy_timeout(db.get(), OPEN_BUSY_MS);
+  // Opening comes before the first frame: a short wait, then the store is opened later (see Retry).
+  sqlite3_busy_timeout(db.get(), openBusyMs);
 
   // Runs a fixed statement to the end; a statement that reports a row other than `expect` fails.
   auto run = [&](const char* sql, const char* expect) {
@@ -332,7 +424,7 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(std::string& why, const std::string& a
     }
     if (step == SQLITE_DONE) return OpenResult::OK;
     why = sqlite3_errmsg(db.get());
-    return IsDamage(step) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
+    return Classify(step);
   };
 
   // Look before writing anything: switching to WAL rewrites the header, and a file that turns out to be
@@ -372,7 +464,7 @@ PlayerPrefs::OpenResult PlayerPrefs::CheckSchema(bool& isNew, std::string& why) 
   }
   if (step != SQLITE_DONE) {
     why = sqlite3_errmsg(db.get());
-    return IsDamage(step) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
+    return Classify(step);
   }
 
   isNew = names.empty();
@@ -396,13 +488,123 @@ PlayerPrefs::OpenResult PlayerPrefs::CheckSchema(bool& isNew, std::string& why) 
   }
   if (step != SQLITE_DONE) {
     why = sqlite3_errmsg(db.get());
-    return IsDamage(step) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
+    return Classify(step);
   }
   if (got != std::vector<std::string>{"key", "kind", "value"} || !keyIsPrimary) {
     why = "wrong schema: the prefs table has other columns";
     return OpenResult::DAMAGED;
   }
   return OpenResult::OK;
+}
+
+bool PlayerPrefs::ReadRow(sqlite3_stmt* row, std::string& key, Value& value) {
+  const unsigned char* keyText = sqlite3_column_text(row, 0);
+  const int type = sqlite3_column_type(row, 2);
+  const int kind = sqlite3_column_int(row, 1);
+  if (!keyText || sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
+  key.assign(reinterpret_cast<const char*>(keyText), static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+  if (kind == KIND_INT && type == SQLITE_INTEGER) {
+    const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+    if (v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+  }
+  if (kind == KIND_FLOAT && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+    value = static_cast<float>(sqlite3_column_double(row, 2));
+    return true;
+  }
+  return false;
+}
+
+void PlayerPrefs::ValueFree::operator()(sqlite3_value* v) const {
+  sqlite3_value_free(v);
+}
+
+void PlayerPrefs::ReadSalvage(const std::string& copy, Salvage& out) {
+  sqlite3* raw = nullptr;
+  // Read only, and without waiting: the copy is private.
+  sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  Db damaged(raw);
+  if (!damaged) return;
+  auto prepare = [&](const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(damaged.get(), sql.c_str(), -1, &stmt, nullptr);
+    return Stmt(stmt);
+  };
+  out.complete = true;
+  // The keys first: they hold the answer counts and what was unlocked.
+  Stmt keys = prepare("SELECT key, kind, value FROM prefs");
+  int step = SQLITE_ERROR;
+  while (keys && (step = sqlite3_step(keys.get())) == SQLITE_ROW) {
+    std::string key;
+    Value value;
+    if (ReadRow(keys.get(), key, value)) out.values[key] = value;
+  }
+  if (step != SQLITE_DONE) out.complete = false;
+  if (!keys) return;  // not the game's store: its other tables are not ours to take
+  // Then the game's own tables, row by row until the damage.
+  Stmt tables = prepare(
+      "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name != "
+      "'prefs'");
+  std::vector<std::pair<std::string, std::string>> found;
+  while (tables && (step = sqlite3_step(tables.get())) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(tables.get(), 0);
+    const unsigned char* sql = sqlite3_column_text(tables.get(), 1);
+    if (name && sql)
+      found.emplace_back(reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(sql));
+  }
+  if (!tables || step != SQLITE_DONE) out.complete = false;
+  for (auto& [name, sql] : found) {
+    Salvage::Table table{name, sql, 0, {}, true};
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
+    Stmt rows = prepare("SELECT * FROM " + quoted);
+    table.columns = rows ? sqlite3_column_count(rows.get()) : 0;
+    while (rows && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+      std::vector<std::unique_ptr<sqlite3_value, ValueFree>> row;
+      for (int c = 0; c < table.columns; ++c)
+        row.emplace_back(sqlite3_value_dup(sqlite3_column_value(rows.get(), c)));
+      table.rows.push_back(std::move(row));
+    }
+    table.complete = rows && step == SQLITE_DONE;
+    out.complete = out.complete && table.complete;
+    out.tables.push_back(std::move(table));
+  }
+}
+
+std::string PlayerPrefs::WriteSalvage(const Salvage& salvage) {
+  std::string said;
+  for (const auto& table : salvage.tables) {
+    bool ok = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db.get(), table.sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    size_t kept = 0;
+    if (ok && table.columns > 0 && !table.rows.empty()) {
+      std::string insert = "INSERT OR IGNORE INTO \"";
+      for (char c : table.name) insert += c == '"' ? std::string("\"\"") : std::string(1, c);
+      insert += "\" VALUES(?";
+      for (int c = 1; c < table.columns; ++c) insert += ",?";
+      insert += ")";
+      sqlite3_stmt* raw = nullptr;
+      ok = sqlite3_prepare_v2(db.get(), insert.c_str(), -1, &raw, nullptr) == SQLITE_OK;
+      Stmt stmt(raw);
+      for (size_t r = 0; ok && r < table.rows.size(); ++r) {
+        sqlite3_reset(stmt.get());
+        for (int c = 0; c < table.columns; ++c)
+          sqlite3_bind_value(stmt.get(), c + 1, table.rows[r][static_cast<size_t>(c)].get());
+        ok = sqlite3_step(stmt.get()) == SQLITE_DONE;
+        kept += ok ? 1 : 0;
+      }
+    }
+    ok = ok && sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+      if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      kept = 0;
+    }
+    said += ", " + table.name + " " + std::to_string(kept) + " row(s)";
+    if (!table.complete) said += " (the rest of " + table.name + " unreadable)";
+  }
+  return said;
 }
 
 PlayerPrefs::OpenResult PlayerPrefs::LoadAll(std::string& why) {
@@ -412,31 +614,16 @@ PlayerPrefs::OpenResult PlayerPrefs::LoadAll(std::string& why) {
   int skipped = 0;
   int step;
   while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
-    sqlite3_stmt* row = select.get();
-    const unsigned char* keyText = sqlite3_column_text(row, 0);
-    int type = sqlite3_column_type(row, 2);
-    int kind = sqlite3_column_int(row, 1);
-    if (!keyText || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+    std::string key;
+    Value value;
+    if (ReadRow(select.get(), key, value))
+      values[key] = value;
+    else
       ++skipped;
-      continue;
-    }
-    std::string key(reinterpret_cast<const char*>(keyText), sqlite3_column_bytes(row, 0));
-    if (kind == KIND_INT && type == SQLITE_INTEGER) {
-      sqlite3_int64 v = sqlite3_column_int64(row, 2);
-      if (v < INT_MIN || v > INT_MAX) {
-        ++skipped;
-        continue;
-      }
-      values[key] = static_cast<int>(v);
-    } else if (kind == KIND_FLOAT && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-      values[key] = static_cast<float>(sqlite3_column_double(row, 2));
-    } else {
-      ++skipped;
-    }
   }
   if (step != SQLITE_DONE) {
     why = sqlite3_errmsg(db.get());
-    return IsDamage(step) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
+    return Classify(step);
   }
   // Odd rows are left on disk untouched (a later Set of that key replaces them); the key reads as absent.
   if (skipped > 0) {
@@ -504,7 +691,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 }
 
 void PlayerPrefs::Queue(const char* sql, Row params) {
-  if (!db || !sql) return;
+  if ((!db && !waitingForLock) || !sql) return;
   statements.push_back({sql, std::move(params)});
 }
 
@@ -552,7 +739,7 @@ bool PlayerPrefs::Query(const char* sql, const Row& params,
     }
   }
   if (rc == SQLITE_OK && step == SQLITE_DONE) return true;
-  Report("Preferences " + path + ": a query failed (" + sqlite3_errmsg(db.get()) + ")");
+  ReportOnce("Preferences " + path + ": a query failed (" + sqlite3_errmsg(db.get()) + ")");
   return false;
 }
 
@@ -564,8 +751,12 @@ bool PlayerPrefs::HasTable(const std::string& name) const {
 }
 
 bool PlayerPrefs::Save() {
+  if (pending.empty() && statements.empty()) return db != nullptr;
+  if (waitingForLock && !OpenWhenUnlocked()) {
+    retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
+    return false;
+  }
   if (!db) return false;
-  if (pending.empty() && statements.empty()) return true;
 
   std::string why;
   auto run = [&](const char* sql) {
@@ -629,7 +820,7 @@ bool PlayerPrefs::Save() {
       why = error;
     } else {
       // A statement that can never work (a fault in it) is dropped; the rest of the save goes on.
-      Report("Preferences " + path + ": dropped a statement the database refuses (" + error + ")");
+      ReportOnce("Preferences " + path + ": dropped a statement the database refuses (" + error + ")");
       refused.push_back(i);
     }
   }

@@ -5,22 +5,27 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace engine {
 
 // Integers and floats under text keys, kept in an SQLite database (WAL). Writes are buffered until
 // Save(), which makes them durable before it returns; a damaged or unreadable database is moved aside
-// (named with the time) with one log line and the store starts empty.
+// (named with the time) with one log line, and the fresh store starts with what could still be read
+// from it (the keys, then the game's own tables).
 //
 // Save() never waits long for another program that holds the database: it gives up after a few ms and
 // keeps the changes, and Retry() (called every frame) tries again a little later, so a frame is never
-// held up. Whatever still cannot be written when the store closes is reported in one line.
+// held up. A store held at start (another program's exclusive locking mode) is read from a copy and
+// opened as soon as it is let go. Whatever still cannot be written when the store closes is reported
+// in one line.
 //
 // A store that cannot be written (a read-only file or folder) is read from a private copy: the player
 // keeps their progress for the run, nothing is saved, and nothing is left beside the file.
@@ -74,6 +79,8 @@ class PlayerPrefs {
   // How long one save waits for another program's lock, and how long the last save at closing does.
   static constexpr int SAVE_BUSY_MS = 3;
   static constexpr int CLOSE_BUSY_MS = 2000;
+  // How long opening waits for another program's lock before the game starts without it.
+  static constexpr int OPEN_BUSY_MS = 100;
   static constexpr std::chrono::milliseconds RETRY_EVERY{250};
 
  private:
@@ -86,13 +93,40 @@ class PlayerPrefs {
   };
   using Db = std::unique_ptr<sqlite3, DbCloser>;
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-  enum class OpenResult { OK, DAMAGED, UNAVAILABLE };
+  enum class OpenResult { OK, DAMAGED, LOCKED, UNAVAILABLE };
+  static OpenResult Classify(int code);
+  // What could still be read from a damaged store: the keys, then the game's own tables row by row.
+  struct ValueFree {
+    void operator()(sqlite3_value* v) const;
+  };
+  struct Salvage {
+    struct Table {
+      std::string name, sql;
+      int columns = 0;
+      std::vector<std::vector<std::unique_ptr<sqlite3_value, ValueFree>>> rows;
+      bool complete = true;
+    };
+    std::map<std::string, Value> values;
+    std::vector<Table> tables;
+    bool complete = false;  // everything was read
+  };
 
   // Opens `at` (the store's own file unless given) and loads it.
   OpenResult Open(std::string& why, const std::string& at = {});
   // Loads what a store that cannot be written holds, from a private copy (with its WAL), so the player
   // keeps their progress for the run and the folder is left exactly as it was.
   bool LoadCopy(std::string& why);
+  // Copies the store (with its WAL) into a private folder and hands `use` the copy's name.
+  bool PrivateCopy(std::string& why, const std::function<bool(const std::string&)>& use);
+  // A damaged store: takes what can be read, moves the file aside and starts a fresh one holding it.
+  void Recover(const std::string& why);
+  static bool ReadRow(sqlite3_stmt* row, std::string& key, Value& value);
+  static void ReadSalvage(const std::string& copy, Salvage& out);
+  // Writes the salvaged tables into the fresh store; says what each kept, for the report.
+  std::string WriteSalvage(const Salvage& salvage);
+  // While another program holds the store: opens it once it lets go, with this run's changes over what
+  // is on disk. False while it is still held.
+  bool OpenWhenUnlocked();
   bool Writable() const;
   // A write-ahead log that SQLite would silently throw away (a bad header, or frames spoilt in the middle)
   // is copied aside first, so what it held can still be rescued; one line says so.
@@ -105,6 +139,9 @@ class PlayerPrefs {
   std::string MoveAside(std::string& why);
   void Close();
   void Report(const std::string& line) const;
+  // The same problem met again (a refused statement queued at every answer, a query run at every
+  // start of a screen) is said the first time only.
+  void ReportOnce(const std::string& line) const;
 
   std::string path;
   Log log;
@@ -112,6 +149,8 @@ class PlayerPrefs {
   Stmt upsert;
   Stmt remove;
   bool saveFailureReported = false;  // a failing disk is reported once, not on every save
+  bool waitingForLock = false;       // another program held the store at start; not opened yet
+  int openBusyMs = OPEN_BUSY_MS;
   std::string lastSaveError;
   std::chrono::steady_clock::time_point retryAt{};
   size_t saves = 0;
@@ -123,6 +162,7 @@ class PlayerPrefs {
   };
   std::vector<Statement> statements;     // queued rows, written by the next Save
   std::map<const char*, Stmt> prepared;  // the game's statements, by their fixed text, prepared once
+  mutable std::set<std::string> said;    // lines of ReportOnce
 };
 
 }  // namespace engine

@@ -325,6 +325,9 @@ Object* SceneLoader::BuildObject(Engine& engine, const json& spec, const std::st
       Fail("objects nested more than " + std::to_string(MAX_NESTING) + " deep (children or templates)");
     if (spec.contains("template")) {
       if (depth > MAX_TEMPLATE_DEPTH) Fail("templates nested too deeply (a template that includes itself?)");
+      // Checked here, so that the line names the file that holds the key, not the template's.
+      for (auto& [k, v] : spec.items())
+        if (!KNOWN_KEYS.count(k)) Fail("unknown key \"" + k + "\"");
       std::string templateFile;
       json base = ExpandTemplate(engine, spec, templateFile);
       ++depth;

@@ -145,13 +145,24 @@ bool Japanese(const HouseAds::Options& o) {
   return o.japanese && o.japanese();
 }
 
-// One advert's objects, made from its template with their texts filled; nullptr (logged) when the
-// template is missing or bad.
-engine::Object* Build(const char* templatePath, bool japanese, size_t turn = 0) {
+// One advert's objects, made from its template with their texts filled; nullptr when the template is
+// missing or bad (logged the first time only: a card is built at every showing).
+engine::Object* Build(HouseAds::Cards& shared, const char* templatePath, bool japanese, size_t turn = 0) {
+  if (shared.broken.count(templatePath)) return nullptr;
   auto& eng = engine::Engine::Get();
   engine::Object* root = eng.Instantiate(templatePath, {0, 0, 0});
-  if (root) PlatformTexts::Load().Fill(*root, japanese, turn);
+  if (root)
+    PlatformTexts::Load().Fill(*root, japanese, turn);
+  else
+    shared.broken.insert(templatePath);
   return root;
+}
+
+// A template that builds but cannot serve: said once, then treated as broken.
+void Refuse(HouseAds::Cards& shared, engine::Object& root, const char* templatePath, const char* problem) {
+  shared.broken.insert(templatePath);
+  engine::Engine::Get().GetDevice().LogError(std::string(templatePath) + problem);
+  engine::Engine::Get().Destroy(root);
 }
 
 // The first button at or below `root`: the card's close button.
@@ -181,9 +192,13 @@ class HouseAdView : public engine::Component {
 class HouseBanner : public engine::BannerView {
  public:
   static constexpr const char* TEMPLATE = "Prefabs/HouseAdBanner";
-  HouseBanner(std::shared_ptr<HouseAds::Worker> worker, HouseAds::Options options, engine::AdSize size,
-              engine::AdPosition position)
-      : worker(std::move(worker)), options(std::move(options)), size(size), position(position) {}
+  HouseBanner(std::shared_ptr<HouseAds::Worker> worker, HouseAds::Options options,
+              std::shared_ptr<HouseAds::Cards> shared, engine::AdSize size, engine::AdPosition position)
+      : worker(std::move(worker)),
+        options(std::move(options)),
+        shared(std::move(shared)),
+        size(size),
+        position(position) {}
   ~HouseBanner() override { Destroy(); }
   void SetEvents(engine::AdEvents events) override {
     std::lock_guard lock(state->mutex);
@@ -191,15 +206,12 @@ class HouseBanner : public engine::BannerView {
   }
   void LoadAd(const engine::AdRequest&) override {
     if (view || state->destroyed) return;
-    engine::Object* root = Build(TEMPLATE, Japanese(options));
+    engine::Object* root = Build(*shared, TEMPLATE, Japanese(options));
     engine::Object* content = root && !root->Children().empty() ? root->Children().front().get() : nullptr;
     if (!content) {
       // The template's first child is what shows once the advert has loaded.
       const std::string why = std::string(TEMPLATE) + (root ? " has nothing to show" : " cannot be built");
-      if (root) {
-        engine::Engine::Get().GetDevice().LogError(why);
-        engine::Engine::Get().Destroy(*root);
-      }
+      if (root) Refuse(*shared, *root, TEMPLATE, " has nothing to show");
       Fail(why);
       return;
     }
@@ -237,6 +249,7 @@ class HouseBanner : public engine::BannerView {
 
   std::shared_ptr<HouseAds::Worker> worker;
   HouseAds::Options options;
+  std::shared_ptr<HouseAds::Cards> shared;
   engine::AdSize size;
   engine::AdPosition position;
   std::shared_ptr<AdState> state = std::make_shared<AdState>();
@@ -286,14 +299,11 @@ class HouseInterstitial : public engine::InterstitialAd {
 
  private:
   bool BuildCard() {
-    engine::Object* root = Build(TEMPLATE, Japanese(options), cards->shown++);
+    engine::Object* root = Build(*cards, TEMPLATE, Japanese(options), cards->shown++);
     engine::Object* close = root ? FirstButton(*root) : nullptr;
     if (!close) {
       // Without a way to close it the card would trap the player: show nothing instead.
-      if (root) {
-        engine::Engine::Get().GetDevice().LogError(std::string(TEMPLATE) + " has no close button");
-        engine::Engine::Get().Destroy(*root);
-      }
+      if (root) Refuse(*cards, *root, TEMPLATE, " has no close button");
       return false;
     }
     auto s = state;
@@ -338,7 +348,7 @@ engine::AdSize HouseAds::AnchoredAdaptiveBannerSize(int width) {
 
 std::unique_ptr<engine::BannerView> HouseAds::CreateBanner(const std::string&, engine::AdSize size,
                                                            engine::AdPosition position) {
-  return std::make_unique<HouseBanner>(worker, options, size, position);
+  return std::make_unique<HouseBanner>(worker, options, cards, size, position);
 }
 
 std::unique_ptr<engine::InterstitialAd> HouseAds::CreateInterstitial(const std::string&) {

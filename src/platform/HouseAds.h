@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -20,10 +21,12 @@ class HouseAds : public engine::AdNetwork {
     std::function<bool()> japanese;  // the language of the adverts' texts; English when empty
   };
   class Worker;
-  // What the network's cards share, on the main thread: how many were shown, the last one's close.
+  // What the network's adverts share, on the main thread: how many cards were shown, the last one's
+  // close, and the templates that could not be built (said once, not at every showing).
   struct Cards {
     size_t shown = 0;
     engine::Handle close;
+    std::set<std::string> broken;
   };
 
   HouseAds();

@@ -1,12 +1,14 @@
 #include "quiz/BankCheck.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "quiz/QuizMakerChemicalQuiz.h"
@@ -63,20 +65,59 @@ struct CategoryCount {
 
 }  // namespace
 
-int CheckBank(const std::string& path, std::ostream& out) {
+BankRead ReadBankFile(const std::string& path, std::string& text, std::string& why) {
+  text.clear();
   std::error_code ec;
+  // A folder opens as a stream on some systems and reads as nothing.
   if (!std::filesystem::is_regular_file(path, ec)) {
-    out << path << ": cannot read the file\n";
-    return 2;
+    why = "cannot read the file";
+    return BankRead::UNREADABLE;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (!in && !in.eof()) {
-    out << path << ": cannot read the file\n";
-    return 2;
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) {
+    why = std::string("cannot read the file (") + std::strerror(errno) + ")";
+    return BankRead::UNREADABLE;
   }
-  const std::string text = buffer.str();
+  // fread and ferror tell a read error (such as /proc/self/mem gives) from the end of the file, which a
+  // stream does not.
+  char chunk[65536];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+    text.append(chunk, got);
+    if (text.size() > MAX_BANK_BYTES) {
+      text.clear();
+      why = "larger than " + std::to_string(MAX_BANK_BYTES >> 20) +
+            " MB; a question bank is a list of words, not a file of this size";
+      return BankRead::TOO_LARGE;
+    }
+  }
+  if (std::ferror(file.get())) {
+    text.clear();
+    why = "cannot read the file (a read error)";
+    return BankRead::UNREADABLE;
+  }
+  size_t lines = 0;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  if (lines > MAX_BANK_LINES) {
+    text.clear();
+    why = "more than " + std::to_string(MAX_BANK_LINES) + " lines; a question bank holds at most that many";
+    return BankRead::TOO_LARGE;
+  }
+  return BankRead::OK;
+}
+
+int CheckBank(const std::string& path, std::ostream& out, const BankCheckOptions& options) {
+  std::string text, why;
+  switch (ReadBankFile(path, text, why)) {
+    case BankRead::UNREADABLE:
+      out << path << ": " << why << "\n";
+      return 2;
+    case BankRead::TOO_LARGE:
+      out << path << ": " << why << "\nnot usable (1 error(s), 0 warning(s))\n";
+      return 1;
+    case BankRead::OK:
+      break;
+  }
 
   std::map<int, CategoryCount> counts;
   std::map<std::string, size_t> firstSeen;
@@ -88,7 +129,8 @@ int CheckBank(const std::string& path, std::ostream& out) {
     const size_t number = i + 1;
     const std::string& line = lines[i];
     auto report = [&](const std::string& what) {
-      out << path << ":" << number << ": " << what << "\n";
+      if (options.maxReports == 0 || warnings < options.maxReports)
+        out << path << ":" << number << ": " << what << "\n";
       ++warnings;
     };
     if (line.empty()) {
@@ -150,6 +192,9 @@ int CheckBank(const std::string& path, std::ostream& out) {
     c.answersEn.insert(fields[1]);
     c.answersJa.insert(category <= 2 ? fields[2] : fields[1]);
   }
+
+  if (options.maxReports > 0 && warnings > options.maxReports)
+    out << path << ": and " << (warnings - options.maxReports) << " more\n";
 
   bool usable = true;
   std::vector<int> played, leftOut;

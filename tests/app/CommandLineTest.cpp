@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "GameHarness.h"
 #include "app/App.h"
@@ -23,7 +24,8 @@ TEST(CommandLineTest, BadOptionsAndValuesNameTheProblemAndExitWithTwo) {
       {{"-x"}, "unknown option -x"},
       {{"stray"}, "unexpected argument \"stray\""},
       {{"--frames"}, "--frames needs"},
-      {{"--frames", "0"}, "--frames wants a whole number of at least 1, not \"0\""},
+      {{"--frames", "0"}, "--frames wants a whole number from 1 to 1000000000, not \"0\""},
+      {{"--frames", "2000000000"}, "--frames wants a whole number from 1 to 1000000000, not \"2000000000\""},
       {{"--frames", "12abc"}, "not \"12abc\""},
       {{"--frames=-3"}, "not \"-3\""},
       {{"--window", "720"}, "--window wants WIDTHxHEIGHT"},
@@ -156,6 +158,24 @@ TEST_F(AppRunTest, AutoplayFromTheTitlePlaysTheWholeWayAndSaysWhereItEnded) {
   EXPECT_NE(out.find("result: music 0 type 1 score "), std::string::npos) << out;
   EXPECT_NE(out.find("path: back on music select; piece 9 announced, selectable\n"), std::string::npos)
       << out;
+}
+
+TEST_F(AppRunTest, AutoplayFromTheTitleGivesUpInOneLineWhenMusicSelectCannotLoad) {
+  // The game falls back to the title when music select is damaged; the player tries once more, then stops.
+  const std::string assets = data.Path() + "/assets";
+  std::filesystem::copy(ZOLVANI_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  std::ofstream(assets + "/scenes/MusicSelect.json", std::ios::trunc) << "{ \"name\": ";
+  std::string err;
+  ::testing::internal::CaptureStdout();
+  const int code = Main({"--assets", assets, "--autoplay", "--from-title"}, &err);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 1) << err;
+  size_t gaveUp = 0, lines = 0;
+  std::istringstream said(err);
+  for (std::string line; std::getline(said, line); ++lines)
+    gaveUp += line.find("giving up") != std::string::npos;
+  EXPECT_EQ(gaveUp, 1u) << err;
+  EXPECT_LT(lines, 10u) << err;
 }
 
 TEST_F(AppRunTest, BadPlacesAndScenesExitWithAMessage) {

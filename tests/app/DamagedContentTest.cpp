@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "GameHarness.h"
 #include "core/Music.h"
@@ -85,6 +86,13 @@ TEST(DamagedContentTest, DamagedScenesAndTemplatesAreRefusedAtLoadWithTheFileNam
        "ModeBScene", "no_such_icecream"},
       {"ice cream that cannot be hit or missed", TARGET,
        R"({ "name": "TargetPoint", "components": ["TargetPoint"] })", "ModeBScene", "no collider"},
+      {"a scene without objects", "scenes/Title.json", R"({ "name": "Title" })", "Title",
+       "Title.json: no \"objects\" list"},
+      {"a scene of unknown keys only", "scenes/Title.json", R"({ "nmae": "Title", "objcts": [] })", "Title",
+       "Title.json: unknown key \"nmae\""},
+      {"an unknown key beside a template names the scene", "scenes/Title.json",
+       R"({ "name": "Title", "objects": [ { "template": "Prefabs/UI/MenuButton", "colour": "red" } ] })",
+       "Title", "Title.json: object 'Prefabs/UI/MenuButton': unknown key \"colour\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,8 +114,16 @@ TEST(DamagedContentTest, EveryStageOnADamagedChartEnds) {
     const char* what;
     std::string chart;
     int windows;
+    const char* says = nullptr;  // a line the game logs
+    std::string file = "JustPoint/Music_0.txt";
   };
+  std::ifstream shipped(std::string(ZOLVANI_ASSETS_DIR) + "/Music/Music_0.json");
+  std::string noChart((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  noChart.replace(noChart.find("\"musicNo\": \"0\""), 14, "\"musicNo\": \"77\"");
   const Case cases[] = {
+      {"one time per line", "3.0\n4.0\r\n5.0\n", 3},
+      {"a stray word", "3.0,4.0\nfive\n6.0", 2, "\"five\" is not a time"},
+      {"no chart at all", noChart, 0, "JustPoint/Music_77: no chart", "Music/Music_0.json"},
       {"negative time", "-2,3.0,4.0", 2},
       {"a time far past the end", "3.0,1e38", 1},
       {"not a number", "3.0,nan,4.0", 1},
@@ -122,7 +138,7 @@ TEST(DamagedContentTest, EveryStageOnADamagedChartEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Overlay overlay({{"JustPoint/Music_0.txt", c.chart}});
+    Overlay overlay({{c.file, c.chart}});
     testing::GameHarness game(overlay.Options());
     SettingsData::Entity().selectedMusicNo = 0;
     SettingsData::Entity().selectedQuizType = 1;
@@ -133,6 +149,13 @@ TEST(DamagedContentTest, EveryStageOnADamagedChartEnds) {
     auto* piece = game.Engine().FindComponent<Music>();
     ASSERT_TRUE(piece);
     EXPECT_EQ(static_cast<int>(piece->zones.size()), c.windows);
+    for (const std::string& line : game.Device().errors)
+      EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    if (c.says) {
+      size_t lines = 0;
+      for (const std::string& line : game.Device().errors) lines += line.find(c.says) != std::string::npos;
+      EXPECT_EQ(lines, 1u) << c.says;
+    }
     // Nobody presses: every ice cream is missed, and the stage ends well within the piece.
     for (int frame = 0; frame < 60 * 90 && gm->GetGameStatus() != AbstractGameManager::GAME_STATUS::RESULT;
          ++frame)

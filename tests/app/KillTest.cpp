@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,6 +149,44 @@ TEST(KillTest, TwoCopiesOnOneFolderLoseNothingBecauseTheSecondIsRefused) {
   engine::PlayerPrefs prefs(data.Path() + "/prefs.sqlite3");
   for (auto [type, score] : first.Scores())
     EXPECT_GE(prefs.GetInt(std::to_string(type) + "_total", 0), score) << "type " << type;
+}
+
+TEST(KillTest, AStoreHeldExclusivelyAtStartKeepsEveryCountAndSavesThemOnceLetGo) {
+  zolvani::testing::TempDir data;
+  const std::string store = data.Path() + "/prefs.sqlite3";
+  {
+    engine::PlayerPrefs prefs(store);
+    prefs.SetInt("1_total", 5);
+    ASSERT_TRUE(prefs.Save());
+  }
+  // Another program in SQLite's exclusive locking mode: once it has written, it keeps the file locked.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  Game game(data.Path(), 7);
+  game.Run(2.0);
+  const std::map<int, int> whileHeld = game.Scores();
+  sqlite3_close(other);
+  game.Run(1.5);
+  game.Kill();
+  EXPECT_GT(whileHeld.size(), 0u) << "the game waited on the lock instead of playing\n" << game.err;
+  size_t said = 0;
+  for (size_t at = game.err.find("locked by another program"); at != std::string::npos;
+       at = game.err.find("locked by another program", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << game.err;
+  engine::PlayerPrefs prefs(store);
+  const std::map<int, int> printed = game.Scores();
+  for (int type = 1; type <= 4; ++type) {
+    const int before = type == 1 ? 5 : 0;
+    auto it = printed.find(type);
+    const int score = it == printed.end() ? 0 : it->second;
+    // Every count printed, those of the stages played while the store was held among them.
+    EXPECT_GE(prefs.GetInt(std::to_string(type) + "_total", 0), before + score) << "type " << type;
+    EXPECT_LE(prefs.GetInt(std::to_string(type) + "_total", 0), before + score + 40) << "type " << type;
+  }
 }
 
 }  // namespace

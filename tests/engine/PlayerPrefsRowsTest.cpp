@@ -90,6 +90,23 @@ TEST_F(PlayerPrefsRows, AStatementTheDatabaseRefusesIsDroppedAndTheRestIsSaved) 
   EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(PlayerPrefsRows, TheSameRefusalIsSaidOnceHoweverOftenItComesBack) {
+  // A table of the game's with other columns than the game writes: every answer queues a statement that
+  // the database refuses, and every screen that lists misses runs a query that fails.
+  auto prefs = Open();
+  prefs->Queue("CREATE TABLE misses(other TEXT)", {});
+  ASSERT_TRUE(prefs->Save());
+  for (int stage = 0; stage < 3; ++stage) {
+    for (int answer = 0; answer < 20; ++answer)
+      prefs->Queue("INSERT INTO misses(question) VALUES(?1)", {std::string("q") + std::to_string(answer)});
+    prefs->SetInt("1_total", stage);
+    EXPECT_TRUE(prefs->Save());
+    EXPECT_FALSE(prefs->Query("SELECT question FROM misses", {}, {}));
+  }
+  EXPECT_EQ(log.size(), 2u) << "one line per cause";
+  EXPECT_EQ(prefs->GetInt("1_total"), 2);
+}
+
 TEST_F(PlayerPrefsRows, RowsWaitWithTheKeysWhileAnotherProgramHoldsTheLock) {
   auto prefs = Open();
   prefs->Queue(CREATE, {});

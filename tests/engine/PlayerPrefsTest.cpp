@@ -387,6 +387,67 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string& file) { RawSql(file, "CREATE TABLE prefs(key TEXT, value REAL)"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The number of a page of `table` of the kind asked for ("leaf"), by SQLite's own page map.
+int PageOf(const std::string& file, const char* table, const char* kind) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(
+      db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno LIMIT 1 OFFSET 3", -1,
+      &stmt, nullptr);
+  sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+  sqlite3_bind_text(stmt, 2, kind, -1, SQLITE_STATIC);
+  int page = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return page;
+}
+
+TEST_F(PlayerPrefsTest, ADamagedStoreKeepsWhatCanStillBeReadAndSaysWhat) {
+  {
+    auto prefs = Open();
+    prefs->SetInt("1_total", 18);
+    prefs->SetInt("Music_9_isUnLock", 1);
+    prefs->SetFloat("Settings_BGMVolume", 0.25f);
+    prefs->Queue("CREATE TABLE misses(question TEXT PRIMARY KEY, times INTEGER) WITHOUT ROWID", {});
+    for (int i = 0; i < 2000; ++i)
+      prefs->Queue("INSERT INTO misses VALUES(?1, ?2)",
+                   {"question number " + std::to_string(100000 + i), std::int64_t{i % 7}});
+    ASSERT_TRUE(prefs->Save());
+  }
+  // One page of the misses spoilt, as a failing disk leaves it; the keys' pages are sound.
+  const int page = PageOf(file, "misses", "leaf");
+  ASSERT_GT(page, 2);
+  std::string bytes = ReadBytes(file);
+  const size_t pageSize = 4096;
+  ASSERT_GE(bytes.size(), page * pageSize);
+  for (size_t i = (page - 1) * pageSize; i < page * pageSize; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+  WriteBytes(file, bytes);
+
+  auto prefs = Open();
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("were damaged"), std::string::npos) << logLines[0];
+  EXPECT_NE(logLines[0].find("3 saved value(s)"), std::string::npos) << logLines[0];
+  EXPECT_NE(logLines[0].find("the rest of misses unreadable"), std::string::npos) << logLines[0];
+  ASSERT_EQ(DamagedCopies().size(), 1u);
+  EXPECT_TRUE(ReadBytes(DamagedCopies()[0]) == bytes) << "set aside exactly as it was";
+  EXPECT_EQ(prefs->GetInt("1_total"), 18);
+  EXPECT_EQ(prefs->GetInt("Music_9_isUnLock"), 1);
+  EXPECT_FLOAT_EQ(prefs->GetFloat("Settings_BGMVolume"), 0.25f);
+  prefs.reset();
+
+  // Kept on disk, in a store that now opens cleanly.
+  logLines.clear();
+  auto reopened = Open();
+  EXPECT_TRUE(logLines.empty()) << logLines.front();
+  EXPECT_EQ(reopened->GetInt("1_total"), 18);
+  std::int64_t rows = 0;
+  reopened->Query("SELECT count(*) FROM misses", {},
+                  [&](const PlayerPrefs::Row& r) { rows = std::get<std::int64_t>(r[0]); });
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, 2000);
+}
+
 TEST_F(PlayerPrefsTest, OddRowsReadAsAbsentWithoutLosingTheRest) {
   {
     auto prefs = Open();

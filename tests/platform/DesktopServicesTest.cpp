@@ -164,19 +164,29 @@ TEST_F(DesktopServices, BannersAndCardsFromBrokenTemplatesShowNothingAndSaySo) {
       h->Step(1);
       EXPECT_EQ(h->Find("HouseAdInterstitial"), nullptr) << c.name;
       EXPECT_FALSE(h->Device().errors.empty()) << c.name;
+      // Said once: a card is tried at every end of a stage.
+      const size_t said = h->Device().errors.size();
+      for (int again = 0; again < 2; ++again) EXPECT_FALSE(Loaded()->Show()) << c.name;
+      EXPECT_EQ(h->Device().errors.size(), said) << c.name;
     }
     if (c.banner) {
-      auto banner = engine::AdNetwork::Current()->CreateBanner("unit", {720, 112}, engine::AdPosition::TOP);
-      std::atomic<int> failed{0};
-      engine::AdEvents events;
-      events.onAdFailedToLoad = [&](const std::string&) { ++failed; };
-      banner->SetEvents(events);
-      banner->LoadAd({});
-      for (int i = 0; i < 5000 && failed == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      EXPECT_EQ(failed, 1) << c.name;
-      EXPECT_FALSE(h->Device().errors.empty()) << c.name;
-      h->Step(1);
-      EXPECT_EQ(h->Find("HouseAdBanner"), nullptr) << c.name;
+      size_t said = 0;
+      for (int again = 0; again < 3; ++again) {
+        auto banner = engine::AdNetwork::Current()->CreateBanner("unit", {720, 112}, engine::AdPosition::TOP);
+        std::atomic<int> failed{0};
+        engine::AdEvents events;
+        events.onAdFailedToLoad = [&](const std::string&) { ++failed; };
+        banner->SetEvents(events);
+        banner->LoadAd({});
+        for (int i = 0; i < 5000 && failed == 0; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(failed, 1) << c.name;
+        EXPECT_FALSE(h->Device().errors.empty()) << c.name;
+        if (again == 0) said = h->Device().errors.size();
+        EXPECT_EQ(h->Device().errors.size(), said) << c.name << ": said once";
+        h->Step(1);
+        EXPECT_EQ(h->Find("HouseAdBanner"), nullptr) << c.name;
+      }
     }
     ad->Destroy();
     h->Step(1);

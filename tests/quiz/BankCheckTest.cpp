@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -189,10 +190,53 @@ TEST(BankCheck, JudgesABankAsTheGameDoesAndNamesTheTypesItHasAndLeavesOut) {
 
 TEST(BankCheck, UnreadableFileIsExitCodeTwo) {
   testing::TempDir dir;
-  for (const std::string& path : {dir.Path() + "/none.txt", dir.Path()}) {
+  // /proc/self/mem opens as a regular file and fails at the first read.
+  for (const std::string& path : {dir.Path() + "/none.txt", dir.Path(), std::string("/proc/self/mem")}) {
     const Result r = Check(path);
     EXPECT_EQ(r.code, 2) << path;
     EXPECT_TRUE(r.Says("cannot read")) << r.report;
+  }
+}
+
+TEST(BankCheck, AFileFarLargerThanAnyBankIsRefusedInOneLine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  std::string manyLines;
+  for (size_t i = 0; i <= MAX_BANK_LINES; ++i) manyLines += "1,Hydrogen,水素,H\n";
+  const Case cases[] = {
+      {"bytes", std::string(GOOD_FOUR) + std::string(MAX_BANK_BYTES, 'x'), "larger than 1 MB"},
+      {"lines", manyLines, "more than 10000 lines"},
+  };
+  for (const Case& c : cases) {
+    BankFile bank(c.text);
+    const Result r = Check(bank.Path());
+    EXPECT_EQ(r.code, 1) << c.what;
+    EXPECT_TRUE(r.Says(bank.Path() + ": " + c.says)) << r.report;
+    EXPECT_LE(std::count(r.report.begin(), r.report.end(), '\n'), 2) << r.report;
+  }
+}
+
+TEST(BankCheck, AListOfProblemsStopsAfterAFewWithHowManyMore) {
+  std::string text = GOOD_FOUR;
+  for (int i = 0; i < 300; ++i) text += "9,x,y,z\n";
+  BankFile bank(text);
+  for (size_t cap : {size_t{100}, size_t{5}}) {
+    std::ostringstream out;
+    BankCheckOptions options;
+    options.maxReports = cap;
+    EXPECT_EQ(CheckBank(bank.Path(), out, options), 0);
+    const std::string report = out.str();
+    size_t listed = 0;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+      listed += line.find(": category \"9\"") != std::string::npos;
+    EXPECT_EQ(listed, cap) << report;
+    EXPECT_NE(report.find(bank.Path() + ": and " + std::to_string(300 - cap) + " more\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("usable (300 warning(s))"), std::string::npos) << report;
   }
 }
 

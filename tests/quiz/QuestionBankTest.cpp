@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -89,6 +90,60 @@ TEST_F(QuestionBankTest, ABankThatCannotBePlayedIsRefusedWithItsReasons) {
   std::ostringstream why;
   EXPECT_FALSE(QuestionBank::UseFile(dir.Path() + "/missing.txt", why));
   EXPECT_NE(why.str().find("cannot read"), std::string::npos);
+
+  // A binary file has a reason on nearly every line: the start names a few and counts the rest.
+  std::string binary;
+  for (int i = 0; i < 5000; ++i) binary += "\x89PNG\x01\xff\n";
+  std::ostringstream many;
+  EXPECT_FALSE(QuestionBank::UseFile(Write("picture.txt", binary), many));
+  const std::string said = many.str();
+  EXPECT_LT(std::count(said.begin(), said.end(), '\n'), 15) << said;
+  EXPECT_NE(said.find("and 9995 more"), std::string::npos) << said;  // two reasons a line
+}
+
+TEST_F(QuestionBankTest, AShippedBankFarTooLargeIsNotReadAndSaidOnce) {
+  testing::TempDir content;
+  std::string line = "1,Hydrogen,水素,H\n";
+  std::string huge;
+  while (huge.size() <= (2u << 20)) huge += line;
+  std::ofstream(content.Path() + "/ChemicalQuizList.txt", std::ios::binary) << huge;
+  testing::GameHarness::Options options;
+  options.extraRoots = {content.Path()};
+  game.reset();  // one game at a time
+  testing::GameHarness big(options);
+  EXPECT_TRUE(Answers(1).empty());
+  EXPECT_TRUE(Answers(2).empty());
+  size_t lines = 0;
+  for (const auto& e : big.Device().errors) lines += e.find("larger than 1 MB") != std::string::npos;
+  EXPECT_EQ(lines, 1u);
+}
+
+}  // namespace
+}  // namespace zolvani
+
+namespace zolvani {
+namespace {
+
+TEST(QuestionBankEntries, EachLineGivesTheSymbolAndBothNamesWhicheverWayRoundItIs) {
+  const auto entries = QuestionBank::EntriesOf(
+      "1,Sodium,ナトリウム,Na\r\n3,K,カリウム,Potassium\n4,H₂O,水,Water\n2,Water,水\n5,x,y,z\n\n2,Salt,食塩,"
+      "NaCl");
+  ASSERT_EQ(entries.size(), 4u) << "a short line and an unknown type are left out, as the quiz maker does";
+  const struct {
+    int type;
+    const char *symbol, *en, *jp;
+    int line;
+  } expected[] = {{1, "Na", "Sodium", "ナトリウム", 1},
+                  {3, "K", "Potassium", "カリウム", 2},
+                  {4, "H₂O", "Water", "水", 3},
+                  {2, "NaCl", "Salt", "食塩", 7}};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].type, expected[i].type) << i;
+    EXPECT_EQ(entries[i].symbol, expected[i].symbol) << i;
+    EXPECT_EQ(entries[i].nameEn, expected[i].en) << i;
+    EXPECT_EQ(entries[i].nameJp, expected[i].jp) << i;
+    EXPECT_EQ(entries[i].line, expected[i].line) << i;
+  }
 }
 
 }  // namespace

@@ -43,7 +43,10 @@ TEST(MusicChart, ParsingRules) {
       {"2.4,3.6,", {2.4f, 3.6f}},                // the empty last piece ends the list
       {" 2.4 ,\n3.6", {2.4f, 3.6f}},             // white space around numbers
       {"\r\n\t2.4,\r\n 3.6\r\n", {2.4f, 3.6f}},  // line breaks of any kind
-      {"2.4,abc,3.6", {2.4f}},                   // a bad piece keeps what came before
+      {"2.4\n3.6\n4.8\n", {2.4f, 3.6f, 4.8f}},   // one time per line
+      {"2.4\r\n\r\n3.6 \n", {2.4f, 3.6f}},       // a blank line between
+      {"2.4\n3.6,4.8", {2.4f, 3.6f, 4.8f}},
+      {"2.4,abc,3.6", {2.4f}},  // a bad piece keeps what came before
       {"2.4,,3.6", {2.4f}},
       {"2.4,3.6x,4.8", {2.4f}},  // a number with trailing junk is not a number
       {"2.4,3 .6", {2.4f}},
