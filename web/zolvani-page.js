@@ -25,6 +25,7 @@
     printed: [],
     bankNotices: [], // what became of each bank chosen on the title
     shares: [],
+    downloads: [],
     stopped: false, // the module ran the frames it was asked for (?frames=N) and stopped there
     audio: () => audioContexts.map((c) => c.state),
     times: {}, // ms since the address was opened: checked, locked, downloaded, ready, tapped
@@ -452,6 +453,30 @@
       state.storage = !!ok;
       if (!ok) banner(both('storage'), 12);
     },
+    // A file the game wrote (the record screen's report) handed to the player as a download.
+    // True when the browser took it.
+    download(path, name) {
+      try {
+        const bytes = Module.FS.readFile(String(path));
+        const file = String(name || path).split('/').pop();
+        const type = /\.csv$/i.test(file) ? 'text/csv' : 'application/octet-stream';
+        const url = URL.createObjectURL(new Blob([bytes], { type }));
+        const link = document.createElement('a');
+        link.href = url;
+        link.download = file;
+        link.style.display = 'none';
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+        state.downloads.push(file);
+        canvas.focus({ preventScroll: true });
+        return true;
+      } catch (e) {
+        console.warn('zolvani: cannot offer ' + path + ' as a download: ' + e.message);
+        return false;
+      }
+    },
     // The share sheet where the browser has one, else the clipboard. Says which, for the notice:
     // "sheet", "copied" or "failed".
     share(text, url, picture) {
@@ -581,11 +606,8 @@
           banner(both('bankRefused', { file: bank.name, why: bankReasons.join('\n') }), 15);
         }
       },
-      setStatus(text) {
-        // The toolchain's own downloads (packages the page did not fetch) report here.
-        const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-        if (m && state.phase === 'loading') setProgress(Number(m[1]), Number(m[2]));
-      },
+      // No setStatus: with one, the toolchain starts main on a timer after the last dependency, and
+      // main would run outside the tap that released it (and open its sound outside it too).
       monitorRunDependencies(left) {
         if (left === 1 && runtimeWaiting && !tapped) offerStart();
       },

@@ -105,7 +105,9 @@ function desktopShot(file, args) {
   const data = mkdtempSync(join(tmpdir(), 'zolvani-desktop-'));
   try {
     const run = spawnSync(DESKTOP, ['--headless', '--data-dir', data, '--seed', '1', '--screenshot', file, ...args],
-      { encoding: 'utf8', timeout: 120000, env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+      { encoding: 'utf8', timeout: 120000,
+        // English, as the browser (harness.mjs starts it in en-US).
+        env: { ...process.env, SDL_AUDIODRIVER: 'dummy', LANG: 'en_US.UTF-8', LANGUAGE: 'en', LC_ALL: '' } });
     expect(run.status === 0, `the desktop frame failed (${run.status}): ${run.stderr}`);
   } finally {
     rmSync(data, { recursive: true, force: true });

@@ -103,11 +103,13 @@ export async function launch({ extraArgs = [] } = {}) {
     '--no-default-browser-check',
     '--disable-features=Translate,MediaRouter,OptimizationHints',
     '--mute-audio',
+    '--lang=en-US',
     ...extraArgs,
   ];
   // Chromium refuses its sandbox to root; elsewhere it keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
+    env: { ...process.env, LANG: 'en_US.UTF-8', LANGUAGE: 'en' },
     executablePath: findChromium(),
     headless: true,
     userDataDir: profile,
