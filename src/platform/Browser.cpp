@@ -5,6 +5,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/stack.h>
 
 #include <utility>
 
@@ -13,6 +14,21 @@
 EM_JS(void, zolvani_page_scene_shown, (const char* name), {
   if (typeof zolvaniPage != 'undefined' && typeof zolvaniPage.sceneShown == 'function')
     zolvaniPage.sceneShown(UTF8ToString(name));
+});
+// The frame loop's caller keeps its state in its stack frame. Handing the loop to the browser unwinds
+// to the page through every exception landing pad on the way, each putting the stack pointer back, so
+// the next call into the module would write over that frame. Right after the unwind (before any other
+// event can call in) the stack pointer is set below the frame for good: the frame stays as it was.
+EM_JS(void, zolvani_keep_stack_below, (uintptr_t sp),
+      { Promise.resolve().then(function() { stackRestore(sp); }); });
+// The loop ran the frames it was asked for (--frames N): the last one stays on the canvas.
+EM_JS(void, zolvani_page_frames_done, (), {
+  if (typeof zolvaniPage != 'undefined' && typeof zolvaniPage.framesDone == 'function')
+    zolvaniPage.framesDone();
+});
+// The game ended without a loop (a refused option): the page shows what it said.
+EM_JS(void, zolvani_page_exited, (int code), {
+  if (typeof zolvaniPage != 'undefined' && typeof zolvaniPage.exited == 'function') zolvaniPage.exited(code);
 });
 // What pre.js found when it read the data folder in from the browser's storage.
 EM_JS(int, zolvani_storage_kept, (), { return Module.zolvaniStorage == false ? 0 : 1; });
@@ -33,6 +49,7 @@ void OneFrame() {
   if (browserFrame && !browserFrame()) {
     emscripten_cancel_main_loop();
     browserFrame = {};
+    zolvani_page_frames_done();
   }
 }
 
@@ -40,6 +57,7 @@ void OneFrame() {
 
 void RunFrames(const std::function<bool()>& frame, const std::function<void()>& /*between*/) {
   browserFrame = frame;
+  zolvani_keep_stack_below(emscripten_stack_get_current());
   // 0: on the browser's animation frames. True: this call does not return, and the caller's frame
   // (which `frame` refers to) stays as it is for as long as the page lives.
   emscripten_set_main_loop(OneFrame, 0, 1);
@@ -70,6 +88,10 @@ void SceneShown(const std::string& name) {
   zolvani_page_scene_shown(name.c_str());
 }
 
+void GameEnded(int code) {
+  zolvani_page_exited(code);
+}
+
 #else
 
 void RunFrames(const std::function<bool()>& frame, const std::function<void()>& between) {
@@ -93,6 +115,8 @@ bool StorageKept() {
 void SyncStorage() {}
 
 void SceneShown(const std::string&) {}
+
+void GameEnded(int) {}
 
 #endif
 

@@ -64,6 +64,8 @@ function(zolvani_web_site target)
     -sTOTAL_STACK=8388608 -sMODULARIZE=0 -sINVOKE_RUN=1 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']" -sMINIFY_HTML=0
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/library.js"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['zolvani_sdl_needs']"
     # What the game reads at run time; the scores are the music's sources, rendered into audio/.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.abc"
     "SHELL:--preload-file ${ZOLVANI_WEB_AUDIO}@/assets/audio"
@@ -71,7 +73,8 @@ function(zolvani_web_site target)
     "SHELL:--preload-file ${fonts}/VL-Gothic-Regular.ttf@/fonts/VL-Gothic-Regular.ttf")
   # A changed asset packs again.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${ZOLVANI_WEB_AUDIO}/*")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${pre};${packed}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                                    "${pre};${CMAKE_SOURCE_DIR}/src/platform/web/library.js;${packed}")
   # The page (its own folder, web/) beside the module, and what it needs to know of the module's files.
   add_custom_command(
     TARGET ${target} POST_BUILD
