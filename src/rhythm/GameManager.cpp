@@ -9,10 +9,13 @@
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/Review.h"
+#include "engine/Scene.h"
+#include "engine/SceneLoader.h"
 #include "engine/Widgets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "play/Popup.h"
+#include "play/TargetPoint.h"
 #include "quiz/QuizMaker.h"
 #include "social/AdInterstitial.h"
 #include "text/LocalizeManager.h"
@@ -68,12 +71,27 @@ constexpr float COUNTDOWN_GROW_TO = 2.3f;
 
 }  // namespace
 
-GameManager::GameManager() : GameManager(SceneValues{}) {}
-GameManager::GameManager(SceneValues values)
-    : targetPointTemplate(std::move(values.targetPointTemplate)),
-      initTime(values.initTime),
-      collapseTimeInit(values.collapseTimeInit) {}
+GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
+
+// Builds the template once into a scene of its own, which is thrown away: whatever would make every
+// ice cream fail (bad JSON, an unknown component, a missing picture, a template that includes itself)
+// fails here, at load, with the loader's message.
+void GameManager::OnPropertiesRead() {
+  if (!engine::Engine::Exists()) return;
+  const std::string& path = targetPointTemplate;
+  auto& eng = engine::Engine::Get();
+  if (!eng.GetResources().FindTemplate(path))
+    throw engine::PropertyError("target point template \"" + path + "\" not found");
+  engine::Scene scratch("TargetPointCheck");
+  std::vector<engine::Object*> made;
+  std::string error;
+  engine::Object* point = engine::SceneLoader::BuildObject(eng, nlohmann::json{{"template", path}}, path,
+                                                           scratch, nullptr, made, error);
+  if (!point) throw engine::PropertyError("target point template: " + error);
+  if (!point->GetComponent<TargetPoint>() || !point->GetComponent<engine::Collider2D>())
+    throw engine::PropertyError("target point template \"" + path + "\" has no TargetPoint or no collider");
+}
 
 Music* GameManager::GetMusic() const {
   return music ? music->GetComponent<Music>() : nullptr;
@@ -170,7 +188,7 @@ void GameManager::Start() {
 void GameManager::Update() {
   const float dt = Eng().DeltaTime();
   if (gameStatus == GAME_STATUS::INIT) {
-    collapseTimeInit += dt;
+    collapseTimeInit = collapseTimeInit + dt;
     InitCountDownAction();
   }
   if (gameStatus == GAME_STATUS::PLAY) {

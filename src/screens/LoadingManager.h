@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Properties.h"
 #include "engine/SceneContract.h"
 #include "engine/Widgets.h"
 
@@ -32,8 +33,8 @@ class LoadingManager : public engine::Component {
 
   engine::Need<engine::Text> loadingText{this, "LoadingText"};
   std::shared_ptr<engine::AsyncLoad> async;
-  float waitSec = 0.1f;
-  float cycle = 1.5f;
+  engine::Property<float> waitSec{this, "waitSec", 0.1f, engine::Above(0)};
+  engine::Property<float> cycle{this, "cycle", 1.5f, engine::Above(0)};
   float time = 0;
   bool isDone = false;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/Properties.h"
 #include "engine/SceneContract.h"
 #include "engine/Widgets.h"
 #include "managers/AbstractManager.h"
@@ -56,7 +57,9 @@ class RecordManager : public AbstractManager {
   engine::Need<engine::Object> reportPanel{this, "ReportPanel"};
   engine::Need<engine::Text> reportText{this, "ReportText"};
   engine::ScrollSnap* scrollSnap = nullptr;  // on "Scroll-Snap" or below it (its "Content")
-  std::string dailyElementTemplate = DAILY_ELEMENT_TEMPLATE;
+  engine::Property<std::string> dailyElementTemplate{this, "dailyElementTemplate", DAILY_ELEMENT_TEMPLATE};
+  // Without its row template the screen could show no day: refuse the scene instead.
+  void OnPropertiesRead() override;
 
  private:
   void InitLocalize();

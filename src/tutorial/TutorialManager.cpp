@@ -6,6 +6,7 @@
 #include "core/Music.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
+#include "engine/Properties.h"
 #include "engine/Widgets.h"
 #include "play/Popup.h"
 #include "text/LocalizeManager.h"
@@ -379,6 +380,12 @@ void TutorialManager::OnReturnButtonOnPausePanel() {
   // Safe without a confirmation panel: then there is only the back button to show again.
   Show(confirmQuitPanel.Get(), false);
   Show(pauseButton.Get(), true);
+}
+
+void TutorialManager::OnPropertiesRead() {
+  if (engine::Engine::Exists() && !engine::Engine::Get().GetResources().FindTemplate(TARGET_POINT_TEMPLATE))
+    throw engine::PropertyError(std::string("target point template \"") + TARGET_POINT_TEMPLATE +
+                                "\" not found");
 }
 
 }  // namespace zolvani

@@ -38,6 +38,9 @@ class TutorialManager : public AbstractGameManager {
   TutorialManager();
   ~TutorialManager() override;
   const char* TypeName() const override { return "TutorialManager"; }
+  // Without its ice creams the demonstration would never reach the navi and the script would wait
+  // for ever: the scene is refused instead.
+  void OnPropertiesRead() override;
 
   void Awake() override;
   void Start() override;
