@@ -17,5 +17,8 @@ int main(int argc, char** argv) {
     if (!given("--assets")) args.insert(args.begin(), {"--assets", platform::BROWSER_ASSETS_FOLDER});
     if (!given("--data-dir")) args.insert(args.begin(), {"--data-dir", platform::BROWSER_DATA_FOLDER});
   }
-  return zolvani::Main(args);
+  const int code = zolvani::Main(args);
+  // In a browser, Main returns only when there was no frame loop to hand over.
+  if (platform::IN_BROWSER) platform::GameEnded(code);
+  return code;
 }

@@ -31,6 +31,10 @@ void SyncStorage();
 // Tells the page that a scene's first frame has been drawn (its loader and tests wait on it).
 void SceneShown(const std::string& name);
 
+// Tells the page that the game ended before any frame loop (a refused option: `code` is not 0), so that
+// it shows what the game said instead of waiting for a title.
+void GameEnded(int code);
+
 // The folder the browser build keeps progress in, and where its packed assets are.
 inline constexpr const char* BROWSER_DATA_FOLDER = "/data";
 inline constexpr const char* BROWSER_ASSETS_FOLDER = "/assets";
