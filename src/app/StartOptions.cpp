@@ -53,7 +53,8 @@ std::function<bool()> ApplyStartOptions(engine::Engine& /*engine*/, AppOptions& 
     path.music = options.music;
     path.quizType = options.quizType;
     path.accuracy = options.accuracy;
-    path.oneRound = options.headless && options.frames == 0;
+    // In a page the round's end hands the game to the player (the page has no run to end).
+    path.oneRound = (options.headless || platform::IN_BROWSER) && options.frames == 0;
     path.print = [](const std::string& line) { std::cout << line << std::endl; };
     path.warn = [](const std::string& line) { std::cerr << "zolvani: " << line << std::endl; };
     auto driver = std::make_shared<PathAutoplay>(path);
@@ -68,7 +69,7 @@ std::function<bool()> ApplyStartOptions(engine::Engine& /*engine*/, AppOptions& 
   play.quizType = options.quizType;
   play.accuracy = options.accuracy;
   // Headless without a frame limit: one stage, then the run ends; otherwise it plays on.
-  play.oneStage = options.headless && options.frames == 0;
+  play.oneStage = (options.headless || platform::IN_BROWSER) && options.frames == 0;
   play.print = [](const std::string& line) { std::cout << line << std::endl; };
   auto driver = std::make_shared<Autoplay>(play);
   driver->Prepare();

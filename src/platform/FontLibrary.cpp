@@ -20,9 +20,10 @@ FontLibrary::FontLibrary() = default;
 FontLibrary::~FontLibrary() = default;
 
 #ifdef __EMSCRIPTEN__
-// A browser has no font lookup: the two faces are packed under /fonts, by their file names.
-std::string FontLibrary::FindFile(const std::string& family) {
-  return family == "VL Gothic" ? "/fonts/VL-Gothic-Regular.ttf" : "/fonts/VL-PGothic-Regular.ttf";
+// A browser has no font lookup, and every byte is downloaded: one face is packed, the proportional
+// one (no screen uses the monospaced face; a label that asked for it would get this one).
+std::string FontLibrary::FindFile(const std::string&) {
+  return "/fonts/VL-PGothic-Regular.ttf";
 }
 #else
 std::string FontLibrary::FindFile(const std::string& family) {

@@ -69,8 +69,7 @@ function(zolvani_web_site target)
     # What the game reads at run time; the scores are the music's sources, rendered into audio/.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.abc"
     "SHELL:--preload-file ${ZOLVANI_WEB_AUDIO}@/assets/audio"
-    "SHELL:--preload-file ${fonts}/VL-PGothic-Regular.ttf@/fonts/VL-PGothic-Regular.ttf"
-    "SHELL:--preload-file ${fonts}/VL-Gothic-Regular.ttf@/fonts/VL-Gothic-Regular.ttf")
+    "SHELL:--preload-file ${fonts}/VL-PGothic-Regular.ttf@/fonts/VL-PGothic-Regular.ttf")
   # A changed asset packs again.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${ZOLVANI_WEB_AUDIO}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
