@@ -31,6 +31,7 @@ class LoadingManager : public engine::Component {
   // (the cycle then starts over and the label keeps what it shows).
   static std::string TextAt(float time, float cycle);
 
+ private:
   engine::Need<engine::Text> loadingText{this, "LoadingText"};
   std::shared_ptr<engine::AsyncLoad> async;
   engine::Property<float> waitSec{this, "waitSec", 0.1f, engine::Above(0)};

@@ -38,6 +38,7 @@ class RecordManager : public AbstractManager {
   // The four types' counts of a local day in the bank in use, in type order 1 to 4.
   static std::array<int, 4> DayCounts(const std::tm& localDay);
 
+ private:
   // What the scene holds, and the catalogue entry of each label.
   engine::Need<engine::Text> totalLabel{this, "TotalLabel", "recordLabel"};
   engine::Need<engine::Text> dailyLabel{this, "DailyLabel", "dailyLabel"};
