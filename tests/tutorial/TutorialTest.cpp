@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameHarness.h"
+#include "SceneEdit.h"
 #include "TutorialDriver.h"
 #include "audio/SoundManager.h"
 #include "core/Music.h"
@@ -382,19 +383,8 @@ TEST(TutorialChart, TooFewBeatsStillLeadToTheTitle) {
 TEST(TutorialScene, AMissingPieceIsNamedWhenTheSceneLoads) {
   for (const char* missing : {"JustPointNavi", "MessagePrompt", "Option2", "NonVitalGage"}) {
     SCOPED_TRACE(missing);
-    nlohmann::json scene;
-    std::ifstream(std::string(ZOLVANI_ASSETS_DIR) + "/scenes/Tutorial.json") >> scene;
-    std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& list) {
-      for (auto it = list.begin(); it != list.end();) {
-        if (it->value("name", "") == missing) {
-          it = list.erase(it);
-          continue;
-        }
-        if (it->contains("children")) drop((*it)["children"]);
-        ++it;
-      }
-    };
-    drop(scene["objects"]);
+    nlohmann::json scene = ShippedSceneJson(TutorialManager::SCENE_NAME);
+    DropObject(scene["objects"], missing);
     TempDir root;
     std::filesystem::create_directories(root.Path() + "/scenes");
     std::ofstream(root.Path() + "/scenes/Tutorial.json") << scene.dump();
