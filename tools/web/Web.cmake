@@ -27,6 +27,8 @@ zolvani_web_lib(PkgConfig::SQLITE3 sqlite3)
 zolvani_web_lib(PkgConfig::VORBISFILE vorbisfile vorbis ogg)
 # Fonts come by path from the packed assets, and there are no threads.
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)
+# Lines break by the page's own rules (src/platform/web/BrowserLineBreaker.cpp), not ICU's.
+add_library(PkgConfig::ICU INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # The JSON library is headers only: Debian's, seen through a folder of its own so that no other host
 # header is on the path.
