@@ -23,6 +23,7 @@
 #include "engine/SteadyClock.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"
+#include "platform/Browser.h"
 #include "platform/FramePacer.h"
 #include "platform/HeadlessCanvas.h"
 #include "platform/HeadlessDevice.h"
@@ -305,10 +306,11 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
     return 1;
   }
   int w = o.windowWidth, h = o.windowHeight;
-  if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
-  // Hidden until its first frame is drawn: no empty window while the title loads.
-  Uint32 flags =
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if ((w <= 0 || h <= 0) && !platform::PageCanvasSize(w, h)) DefaultWindowSize(w, h);
+  // Hidden until its first frame is drawn: no empty window while the title loads (a page's canvas
+  // is there already).
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                 platform::PageWindowFlags() | (platform::IN_BROWSER ? 0 : SDL_WINDOW_HIDDEN);
   std::unique_ptr<SDL_Window, WindowFree> window(
       SDL_CreateWindow("Zolvani", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window) {
@@ -375,9 +377,11 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   PresentLead lead;
   Uint64 last = SDL_GetPerformanceCounter();
-  bool running = true;
   std::vector<engine::InputEvent> events;
-  while (running) {
+  size_t saves = e.Prefs().Saves();
+  std::string sceneShown;
+  auto frame = [&] {
+    bool running = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
@@ -436,14 +440,31 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
     const double presented = engine::SteadySeconds();
     lead.Add(presented - workStart);
     if (probe && probe->presented) probe->presented(presented);
+    if (e.Prefs().Saves() != saves) {
+      saves = e.Prefs().Saves();
+      platform::SyncStorage();
+    }
+    if (e.ActiveSceneName() != sceneShown) {
+      sceneShown = e.ActiveSceneName();
+      platform::SceneShown(sceneShown);
+    }
     if (o.frames > 0 && e.FrameCount() >= o.frames) running = false;
-    if (goOn && !goOn()) running = false;
     if (probe && probe->goOn && !probe->goOn()) running = false;
     if (e.QuitRequested()) running = false;
+    // A page has no run to end: there the autoplay's end hands the game to the player.
+    if (goOn && !goOn()) {
+      if (platform::IN_BROWSER)
+        goOn = {};
+      else
+        running = false;
+    }
+    return running;
+  };
+  platform::RunFrames(frame, [&] {
     // Never faster than the display: vsync may be granted and not wait, and minimised it never does.
     bool hidden = (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     pacer.AfterPresent(hidden);
-  }
+  });
   // The game's own screenshots are written before the game they report to goes.
   screenshots.Finish();
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;

@@ -840,6 +840,7 @@ bool PlayerPrefs::Save() {
   }
   pending.clear();
   statements.clear();
+  ++saves;
   if (saveFailureReported) {
     saveFailureReported = false;
     Report("Preferences " + path + " saved again");
