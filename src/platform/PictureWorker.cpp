@@ -44,6 +44,8 @@ PictureWorker::PictureWorker(bool offFrame) : shared(std::make_shared<Shared>())
       }
       state->busy = false;
       state->idle.notify_all();
+      lock.unlock();
+      SDL_TLSCleanup();  // the error texts SDL_image left on this thread
     });
   }
 #else
@@ -59,7 +61,8 @@ PictureWorker::~PictureWorker() {
   shared->wake.notify_all();
   // A picture being drawn cannot be stopped half way; the run does not wait for it. The thread keeps
   // what it needs alive and ends once that picture is done (or with the process).
-  const bool ended = shared->idle.wait_for(lock, std::chrono::milliseconds(50), [&] { return !shared->busy; });
+  const bool ended =
+      shared->idle.wait_for(lock, std::chrono::milliseconds(50), [&] { return !shared->busy; });
   lock.unlock();
   if (ended)
     thread.join();

@@ -19,17 +19,31 @@ bool IsDigit(char c) {
 // The numbers each path command takes per segment (0: closes the path; -1: not a command).
 int Arity(char c) {
   switch (c) {
-    case 'M': case 'm': case 'L': case 'l': case 'T': case 't':
+    case 'M':
+    case 'm':
+    case 'L':
+    case 'l':
+    case 'T':
+    case 't':
       return 2;
-    case 'H': case 'h': case 'V': case 'v':
+    case 'H':
+    case 'h':
+    case 'V':
+    case 'v':
       return 1;
-    case 'C': case 'c':
+    case 'C':
+    case 'c':
       return 6;
-    case 'S': case 's': case 'Q': case 'q':
+    case 'S':
+    case 's':
+    case 'Q':
+    case 'q':
       return 4;
-    case 'A': case 'a':
+    case 'A':
+    case 'a':
       return 7;
-    case 'Z': case 'z':
+    case 'Z':
+    case 'z':
       return 0;
     default:
       return -1;
