@@ -265,6 +265,7 @@ int RunHeadless(AppOptions& o) {
     });
     mixer.Advance(HEADLESS_STEP);
     if (goOn && !goOn()) break;
+    if (e.QuitRequested()) break;
   }
   view = platform::Viewport::ForScene(w, h);
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
@@ -360,6 +361,7 @@ int RunWindowed(AppOptions& o) {
     SDL_RenderPresent(sdlRenderer);
     if (o.frames > 0 && e.FrameCount() >= o.frames) running = false;
     if (goOn && !goOn()) running = false;
+    if (e.QuitRequested()) running = false;
     // Never faster than the display: vsync may be granted and not wait, and minimised it never does.
     bool hidden = (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     pacer.AfterPresent(hidden);

@@ -152,6 +152,10 @@ class Engine {
   Button* FocusedButton() const;
   void MoveFocus(int direction);
   bool AppPaused() const { return appPaused; }
+  // The game asks to close, as the window's close button does: the loop ends after this frame and
+  // the store is saved on the way out.
+  void RequestQuit() { quitRequested = true; }
+  bool QuitRequested() const { return quitRequested; }
 
   // Calls a scene file's handler as a widget would.
   void Invoke(const struct HandlerCall& call, Object* self, float value = 0);
@@ -239,6 +243,7 @@ class Engine {
   Vec2 pressStart{};
   double pressTime = 0;
   bool appPaused = false;
+  bool quitRequested = false;
   long sceneGeneration = 0;
   float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
   double time = 0, unscaledTime = 0;

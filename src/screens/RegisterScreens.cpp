@@ -36,6 +36,8 @@ void RegisterScreens(engine::Registry& registry) {
   registry.RegisterHandler("TitleManager.OnNonPomvatra", &TitleManager::OnNonPomvatra);
   registry.RegisterHandler("TitleManager.OnRecord", &TitleManager::OnRecord);
   registry.RegisterHandler("TitleManager.OnSettings", &TitleManager::OnSettings);
+  registry.RegisterHandler("TitleManager.OnQuitYes", &TitleManager::OnQuitYes);
+  registry.RegisterHandler("TitleManager.OnQuitNo", &TitleManager::OnQuitNo);
 
   registry.RegisterComponent("LoadingManager", MakeLoadingManager);
 

@@ -42,7 +42,32 @@ void TitleManager::Start() {
   ShowBankName();
   PlayTitleBGM();
   titleSelectStatus = TITLE_SELECT_STATUS::SELECTING;
+  quitPanel->SetActive(false);
   Screenshot();
+}
+
+void TitleManager::Update() {
+  // A pad's B and Back arrive as Escape too. Nothing else on the title takes it.
+  if (!Eng().KeyPressed("Escape") || QuitAsked() || quitAnsweredFrame == Eng().FrameCount()) return;
+  if (titleSelectStatus == TITLE_SELECT_STATUS::SELECTED) return;  // already on the way elsewhere
+  quitPanel->SetActive(true);
+}
+
+bool TitleManager::QuitAsked() const {
+  const engine::Object* panel = quitPanel.Get();
+  return panel && panel->ActiveSelf();
+}
+
+void TitleManager::OnQuitYes() {
+  if (!QuitAsked()) return;
+  quitAnsweredFrame = Eng().FrameCount();
+  Eng().RequestQuit();
+}
+
+void TitleManager::OnQuitNo() {
+  if (!QuitAsked()) return;
+  quitAnsweredFrame = Eng().FrameCount();
+  quitPanel->SetActive(false);
 }
 
 SoundManager* TitleManager::Sound() const {
@@ -95,7 +120,7 @@ void TitleManager::Screenshot() {
 
 void TitleManager::Leave(engine::Object* button, const std::string& sceneName, bool stopsTitleMusic,
                          bool decideSound) {
-  if (titleSelectStatus == TITLE_SELECT_STATUS::SELECTED) return;
+  if (titleSelectStatus == TITLE_SELECT_STATUS::SELECTED || QuitAsked()) return;
   titleSelectStatus = TITLE_SELECT_STATUS::SELECTED;
   if (button) FlashObject(*button);
   // Asked first, so that a scene that is not there costs the title neither its music nor its sound.

@@ -31,6 +31,12 @@ class TitleManager : public AbstractManager {
   void OnNonPomvatra(engine::Object* button);  // practice mode
   void OnRecord(engine::Object* button);
   void OnSettings(engine::Object* button);
+  // Escape on the title asks, in the mascot's voice, whether to close the game; the window's close
+  // button closes at once.
+  void Update() override;
+  void OnQuitYes();  // closes the game, saving as the window's close button does
+  void OnQuitNo();   // back to the title as it was
+  bool QuitAsked() const;
 
   TITLE_SELECT_STATUS GetTitleSelectStatus() const { return titleSelectStatus; }
 
@@ -48,6 +54,8 @@ class TitleManager : public AbstractManager {
   engine::Need<engine::Text> settingsButtonText{this, "SettingsButtonText", "settingsButtonText"};
   // Names a class's own question bank when one is in use; hidden otherwise.
   engine::Need<engine::Text> bankName{this, "BankName"};
+  // The question "close the game?", over the whole title while it is open.
+  engine::Need<engine::Object> quitPanel{this, "QuitPanel"};
 
  private:
   void ReflectSettings();
@@ -60,6 +68,8 @@ class TitleManager : public AbstractManager {
   // The way out of every button: guarded, the button blinks, the title music goes for the play
   // modes, the decide sound where asked; the title stays usable when the scene cannot be loaded.
   void Leave(engine::Object* button, const std::string& sceneName, bool stopsTitleMusic, bool decideSound);
+  // The frame in which the question was last answered: its Escape must not ask again.
+  long quitAnsweredFrame = -1;
 };
 
 }  // namespace zolvani

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "ScreenCheck.h"
 #include "ScreensFixture.h"
 #include "core/PrefsKeys.h"
 #include "core/SettingsData.h"
@@ -238,5 +240,76 @@ TEST(TitlePad, TheDPadAndAPressTheTitlesButtons) {
   press(SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(s.StepUntilScene("Loading", 2)) << "A pressed the focused button";
 }
+
+}  // namespace
+
+namespace {
+
+// Escape (or a pad's B) on the title asks in the mascot's voice whether to close the game. Staying
+// leaves the title as it was; closing asks the loop to end, which saves as the window's close does.
+TEST(TitleQuit, EscapeAsksAndStayingOrClosingDoWhatTheySay) {
+  struct Case {
+    const char* how;
+    std::function<void(Screens&)> stay;
+  };
+  const Case cases[] = {
+      {"Escape again", [](Screens& s) { s.H().Key("Escape"); }},
+      {"the stay button", [](Screens& s) { ASSERT_TRUE(s.H().Tap("QuitStayButton")); }},
+      {"a tap beside the window",
+       [](Screens& s) {
+         // One on the window itself keeps the question.
+         for (engine::Vec2 at : {engine::Vec2{0, 100}, engine::Vec2{0, -500}}) {
+           s.Eng().PushInput({engine::InputEvent::Type::POINTER_DOWN, at});
+           s.Eng().PushInput({engine::InputEvent::Type::POINTER_UP, at});
+           s.H().Step(1);
+           EXPECT_EQ(s.H().IsShown("QuitPanel"), at.y > 0);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Screens s(English());
+    s.H().Prefs().SetInt(PrefsKeys::LANGUAGE, 0);
+    s.StandIn("Record");
+    ASSERT_TRUE(s.Open("Title"));
+    EXPECT_FALSE(s.H().IsShown("QuitPanel"));
+    s.H().Key("Escape");
+    ASSERT_TRUE(s.H().IsShown("QuitPanel"));
+    EXPECT_EQ(s.H().Label("QuitAskText"), LocalizeManager::GetEntry("quitAskText_en"));
+    // The title's buttons lie under the question and do nothing while it is open.
+    s.H().Click("RecordButton");
+    s.H().StepSeconds(1.2f);
+    ASSERT_TRUE(s.H().IsShown("QuitPanel"));
+    EXPECT_EQ(s.H().SceneName(), "Title");
+    c.stay(s);
+    EXPECT_FALSE(s.H().IsShown("QuitPanel"));
+    EXPECT_FALSE(s.Eng().QuitRequested());
+    ASSERT_TRUE(s.H().Tap("RecordButton"));
+    EXPECT_TRUE(s.StepUntilScene("Record", 1.2f)) << "the title works as before";
+  }
+
+  Screens s;
+  ASSERT_TRUE(s.Open("Title"));
+  s.H().Key("PadB");
+  ASSERT_TRUE(s.H().IsShown("QuitPanel"));
+  EXPECT_EQ(s.H().Label("QuitAskText"), LocalizeManager::GetEntry("quitAskText_jp"));
+  ASSERT_TRUE(s.H().Tap("QuitCloseButton"));
+  EXPECT_TRUE(s.Eng().QuitRequested());
+}
+
+class TitleQuitScreens : public zolvani::testing::ScreensInLanguage {};
+
+TEST_P(TitleQuitScreens, TheQuestionFitsItsWindow) {
+  GameHarness::Options options;
+  options.language = GetParam();
+  Screens s(options);
+  s.H().Prefs().SetInt(PrefsKeys::LANGUAGE, std::string(GetParam()) == "ja" ? 1 : 0);
+  ASSERT_TRUE(s.Open("Title"));
+  s.H().Key("Escape");
+  s.H().StepSeconds(0.3f);
+  zolvani::testing::ShootAndCheck(s.H(), std::string("title_quit_") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TitleQuitScreens, ::testing::Values("ja", "en"));
 
 }  // namespace
