@@ -17,6 +17,8 @@
 #include "app/RegisterGameTypes.h"
 #include "app/StartOptions.h"
 #include "core/FatalError.h"
+#include "core/PrefsKeys.h"
+#include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"
@@ -30,6 +32,7 @@
 #include "platform/WindowRenderer.h"
 #include "quiz/BankCheck.h"
 #include "quiz/QuestionBank.h"
+#include "screens/RecordReport.h"
 #include "text/LocalizeManager.h"
 
 namespace zolvani {
@@ -272,6 +275,26 @@ int RunHeadless(AppOptions& o) {
   return failed ? 1 : 0;
 }
 
+// The record as a file, for a teacher collecting them: the store and the bank as the game would
+// open them, in the language the player chose; no window, no sound, no scene.
+int WriteReport(AppOptions& o) {
+  engine::Engine e(
+      std::make_unique<platform::HeadlessDevice>(o.dataDir, platform::SdlDevice::PreferredLanguage()));
+  AddRoots(e, o);
+  e.OpenPrefs(o.dataDir + "/prefs.sqlite3");
+  e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
+  ChooseQuestionBank(o);
+  auto& settings = SettingsData::Entity();
+  settings.isJapanese = e.Prefs().GetInt(PrefsKeys::LANGUAGE, PrefsKeys::DEFAULT_LANGUAGE) == 1;
+  std::string error;
+  if (!RecordReport::Write(o.report, e.Prefs(), error)) {
+    Say("--report: " + error);
+    return 1;
+  }
+  Say("the record is in " + o.report);
+  return 0;
+}
+
 int RunWindowed(AppOptions& o) {
   SdlSession session(true);
   if (!session.Error().empty()) {
@@ -387,6 +410,7 @@ int Run(AppOptions options) {
           "; close it first, or give another --data-dir");
       return 1;
     }
+    if (!options.report.empty()) return WriteReport(options);
     return options.headless ? RunHeadless(options) : RunWindowed(options);
   } catch (const FatalError& e) {
     std::cerr << e.what() << std::endl;

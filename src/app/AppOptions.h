@@ -18,6 +18,7 @@ struct AppOptions {
   uint64_t seed = 0;
   std::string scene = "Title";
   std::string checkBank;  // check this question bank and exit
+  std::string report;     // write the record as a CSV file here and exit
   std::string bank;       // a class's own question bank; "" : questions.txt in the data folder, if any
 
   // Played by the game itself (see StartOptions.cpp).

@@ -75,6 +75,8 @@ std::string UsageText() {
          "  --check-bank FILE   check a question bank file (exit 0 usable, 1 not usable, 2 unreadable)\n"
          "  --bank FILE         play with a class's own question bank (default: questions.txt in the\n"
          "                      data folder, if there is one, else the shipped bank)\n"
+         "  --report FILE       write the record (31 days, totals, words to practise) to FILE as a\n"
+         "                      spreadsheet file (CSV) without opening a window, and exit\n"
          "  --help              show this text\n"
          "  --version           show the version\n";
 }
@@ -124,6 +126,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
       {"--check-bank",
        {"a file name", [&](const std::string& v) { return !v.empty() && (o.checkBank = v, true); }}},
       {"--bank", {"a file name", [&](const std::string& v) { return !v.empty() && (o.bank = v, true); }}},
+      {"--report", {"a file name", [&](const std::string& v) { return !v.empty() && (o.report = v, true); }}},
   };
   const std::map<std::string, bool*> flags = {{"--fullscreen", &o.fullscreen},
                                               {"--headless", &o.headless},

@@ -31,6 +31,12 @@ std::string DateText(const std::tm& localDay) {
   return text;
 }
 
+int ClampTimingOffset(int milliseconds) {
+  return milliseconds < -TIMING_OFFSET_LIMIT  ? -TIMING_OFFSET_LIMIT
+         : milliseconds > TIMING_OFFSET_LIMIT ? TIMING_OFFSET_LIMIT
+                                              : milliseconds;
+}
+
 void SetBankPrefix(std::string prefix) {
   BankPrefix() = std::move(prefix);
 }

@@ -14,6 +14,14 @@ inline constexpr const char* SE_VOLUME = "Settings_SEVolume";
 inline constexpr const char* VIBRATION = "Settings_Vibration";
 inline constexpr const char* LANGUAGE = "Settings_Laungage";
 inline constexpr const char* ALREADY_REVIEW = "alreadyReview";
+// The player's own timing, from the calibration screen: how many milliseconds after the beat they
+// press when they press in time with what they hear. Absent means 0, judging as it always was.
+inline constexpr const char* TIMING_OFFSET = "Settings_TimingOffset";
+inline constexpr int TIMING_OFFSET_LIMIT = 300;  // the stored value lies in [-limit, +limit]
+
+// A stored timing offset as the stage uses it: clamped to the limit, so a hand-edited store cannot
+// shift the judging by more than a beat's window.
+int ClampTimingOffset(int milliseconds);
 
 // Defaults on read.
 inline constexpr float DEFAULT_BGM_VOLUME = 0.5f;

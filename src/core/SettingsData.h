@@ -33,6 +33,8 @@ class SettingsData {
   float BGMVolume = 0.5f;
   float SEVolume = 0.5f;
   bool isVibrationEnable = true;
+  // Milliseconds the stage takes off a press's time before judging it (the calibration screen's).
+  int timingOffsetMs = 0;
   int selectedMusicNo = 0;
   int selectedQuizType = 1;
   std::string nextSceneName;

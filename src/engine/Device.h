@@ -30,6 +30,9 @@ class Device {
   virtual bool DeleteFile(const std::string& path);
   virtual bool OpenUrl(const std::string&) { return false; }
   virtual void SetMultiTouch(bool) {}
+  // Hands a file the game has written to the player as a download (where files in the data folder are
+  // out of the player's reach, as in a browser); false where the file simply stays where it is.
+  virtual bool OfferDownload(const std::string& /*path*/) { return false; }
   // False when the text could not be put on the clipboard.
   virtual bool SetClipboard(const std::string&) { return false; }
   virtual std::string Clipboard() { return ""; }

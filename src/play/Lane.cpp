@@ -78,7 +78,15 @@ void Lane::Advance(float seconds) {
   if (!playing || seconds <= 0) return;
   time += seconds;
   auto& eng = engine::Engine::Get();
-  for (auto& point : points) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    Point& point = points[i];
+    if (point.graceUntil >= 0 && time >= point.graceUntil) {
+      point.graceUntil = -1;
+      if (IsLive(static_cast<int>(i))) {
+        Target(static_cast<int>(i))->GetComponent<TargetPoint>()->collapsed = true;
+        Missed(static_cast<int>(i));
+      }
+    }
     Place(point);
     engine::Object* o = point.object.Get();
     if (!o || point.ended || time < point.runSeconds) continue;
@@ -127,6 +135,17 @@ void Lane::OnMiss(std::function<void(int)> hook) {
 void Lane::OnReach(std::string areaName, std::function<bool(int)> hook) {
   reachArea = std::move(areaName);
   onReach = std::move(hook);
+}
+
+void Lane::Left(int index) {
+  if (index < 0 || index >= Count()) return;
+  Point& point = points[static_cast<size_t>(index)];
+  if (options.missGraceSeconds > 0) {
+    if (point.graceUntil < 0) point.graceUntil = time + options.missGraceSeconds;
+    return;
+  }
+  if (engine::Object* o = Target(index)) o->GetComponent<TargetPoint>()->collapsed = true;
+  Missed(index);
 }
 
 void Lane::Missed(int index) {

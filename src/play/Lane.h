@@ -25,6 +25,8 @@ class Lane {
     // A missed point passes in front of the just point and fades, so that the player sees it go by.
     bool showMisses = true;
     float missFadeSeconds = 0.4f;
+    // An unresolved point that leaves an area stays live this much longer before it is missed.
+    float missGraceSeconds = 0.0f;
   };
 
   Lane();
@@ -69,11 +71,14 @@ class Lane {
     engine::Handle object;
     float startX = 0, endX = 0, runSeconds = 0;
     bool ended = false;
-    float missedAt = -1;  // lane time of the miss
+    float missedAt = -1;    // lane time of the miss
+    float graceUntil = -1;  // lane time at which a point that has left its area is missed
     bool inFront = false;
   };
   void Place(Point& point) const;
   void Missed(int index);
+  // A live point has left an area: missed now, or once its grace has run out.
+  void Left(int index);
   void Reached(int index, engine::Object& area);
 
   std::vector<Point> points;

@@ -13,8 +13,7 @@ void TargetPoint::OnTriggerExit2D(engine::Object&) {
   if (collapsed) return;
   auto link = lane.lock();
   if (!link || !link->lane) return;
-  collapsed = true;
-  link->lane->Missed(index);
+  link->lane->Left(index);
 }
 
 }  // namespace zolvani

@@ -8,6 +8,7 @@
 #include "core/PrefsKeys.h"
 #include "engine/Engine.h"
 #include "quiz/BankCheck.h"
+#include "quiz/QuizMakerChemicalQuiz.h"
 
 namespace zolvani {
 
@@ -75,6 +76,35 @@ std::optional<std::string> QuestionBank::Text() {
 
 const std::string& QuestionBank::Name() {
   return Current().name;
+}
+
+std::vector<QuestionBank::Entry> QuestionBank::EntriesOf(const std::string& text) {
+  std::vector<Entry> entries;
+  int number = 0;
+  for (const std::string& line : QuizMakerChemicalQuiz::SplitLines(text)) {
+    ++number;
+    const auto f = QuizMakerChemicalQuiz::SplitFields(line);
+    if (f.size() < QuizMakerChemicalQuiz::MIN_FIELDS) continue;
+    if (f[0] != "1" && f[0] != "2" && f[0] != "3" && f[0] != "4") continue;
+    Entry e;
+    e.type = f[0][0] - '0';
+    e.line = number;
+    e.nameJp = f[2];
+    if (e.type <= 2) {
+      e.nameEn = f[1];
+      e.symbol = f[3];
+    } else {
+      e.symbol = f[1];
+      e.nameEn = f[3];
+    }
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+std::vector<QuestionBank::Entry> QuestionBank::Entries() {
+  const auto text = Text();
+  return text ? EntriesOf(*text) : std::vector<Entry>{};
 }
 
 }  // namespace zolvani

@@ -2,6 +2,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zolvani {
 
@@ -23,6 +24,24 @@ class QuestionBank {
   static std::optional<std::string> Text();
   // "" for the shipped bank, else the class bank's name (its file name without the folder).
   static const std::string& Name();
+
+  // One question of the bank: a line "type,field,field,field". Types 1 and 2 name the thing first
+  // ("1,Hydrogen,水素,H"), types 3 and 4 give the symbol or formula first ("3,C,炭素,Carbon"); an
+  // entry holds the three sides whichever way round its line has them.
+  struct Entry {
+    int type = 0;        // 1 symbol->name, 2 formula->name, 3 name->symbol, 4 name->formula
+    std::string symbol;  // the element symbol or the formula, the same in both languages
+    std::string nameEn;
+    std::string nameJp;
+    int line = 0;  // 1-based line of the bank
+  };
+  // Every playable entry of the bank in use, in bank order (lines of another type or with fewer
+  // than four fields are left out, as the quiz maker leaves them).
+  static std::vector<Entry> Entries();
+  // The same for a bank's text.
+  static std::vector<Entry> EntriesOf(const std::string& text);
+  // Elements (types 1 and 3) and compounds (types 2 and 4) ask about the same things both ways.
+  static bool IsElementType(int type) { return type == 1 || type == 3; }
 };
 
 }  // namespace zolvani

@@ -54,6 +54,10 @@ QuizMakerChemicalQuiz::QuizMakerChemicalQuiz(int category) : category(category) 
 }
 
 std::string QuizMakerChemicalQuiz::GetTitle() const {
+  return TitleOf(category);
+}
+
+std::string QuizMakerChemicalQuiz::TitleOf(int category) {
   switch (category) {
     case 1:
       return LocalizeManager::GetElement2Name();

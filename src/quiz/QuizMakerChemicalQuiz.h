@@ -34,6 +34,8 @@ class QuizMakerChemicalQuiz : public QuizMaker {
   };
   const std::vector<Entry>& List() const { return list; }
   int Category() const { return category; }
+  // The name of a question type in the current language ("" for none).
+  static std::string TitleOf(int category);
 
   // A bank line cut at every comma: no quoting, no trimming, empty fields count.
   static std::vector<std::string> SplitFields(const std::string& line);

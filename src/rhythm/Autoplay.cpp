@@ -174,15 +174,17 @@ void Autoplay::Drive() {
   }
   if (t < 0) return;
   const float halfFrame = eng.DeltaTime() * 0.5f;
+  // A calibrated player presses that much after the beat, and is judged that much earlier.
+  const float offset = GameManager::TimingOffset();
   while (next < piece->zones.size()) {
     const auto& zone = piece->zones[next];
-    if (!live[next] || t > zone.to) {  // resolved, or too late to act on
+    if (!live[next] || t - offset > zone.to) {  // resolved, or too late to act on
       ++next;
       continue;
     }
-    if (t + halfFrame < zone.just) return;  // not yet: the press in the next frame is judged at t
+    if (t + halfFrame < zone.just + offset) return;  // not yet: the press in the next frame is judged at t
     // An earlier window still open whose target is gone would swallow the press: wait for it to close.
-    const int judged = piece->IsSafeZone(t);
+    const int judged = piece->IsSafeZone(t - offset);
     if (judged >= 0 && judged < static_cast<int>(next)) return;
     const bool right = AnswersRight(static_cast<int>(next), options.accuracy);
     const bool answerWrong = !right && (misses++ % 2 == 1);

@@ -79,6 +79,14 @@ Music* GameManager::GetMusic() const {
   return music ? music->GetComponent<Music>() : nullptr;
 }
 
+float GameManager::TimingOffset() {
+  return static_cast<float>(PrefsKeys::ClampTimingOffset(SettingsData::Entity().timingOffsetMs)) / 1000.0f;
+}
+
+float GameManager::JudgedTime() const {
+  return collapseTime - TimingOffset();
+}
+
 double GameManager::HeardMusicTime() {
   auto* source = music ? music->GetComponent<engine::AudioSource>() : nullptr;
   if (!source || !source->IsPlaying()) return -1;
@@ -307,6 +315,9 @@ void GameManager::MakeTargetPoint() {
   Lane::Options laneOptions;
   laneOptions.targetTemplate = targetPointTemplate;
   laneOptions.speed = TARGET_SPEED;
+  // A player who presses late by habit still has the whole window: an ice cream past the just point
+  // is missed only once the judged time has left its area too.
+  laneOptions.missGraceSeconds = std::max(0.0f, TimingOffset());
   lane.OnMiss([this](int) {
     if (scoreValue < static_cast<int>(quizList.size()))
       missLog.Passed(SettingsData::Entity().selectedQuizType, quizList[scoreValue].sentence,
@@ -367,7 +378,7 @@ void GameManager::JudgeAnswer(const std::string& answer, engine::Object& optionB
     return;
   }
   Music* piece = GetMusic();
-  const int index = piece ? piece->IsSafeZone(collapseTime) : -1;
+  const int index = piece ? piece->IsSafeZone(JudgedTime()) : -1;
   if (index < 0) {
     ActionOnNonRhythm(optionButton);
     return;

@@ -73,6 +73,9 @@ class GameManager : public AbstractGameManager {
   // with the gauge at `vital`; cleared from CLEAR_VITAL on.
   static const std::string& ResultMessage(int hits, int targets, float vital);
 
+  // The player's timing offset in seconds (0 unless calibrated): a press is judged that much earlier.
+  static float TimingOffset();
+
  protected:
   virtual void UpdateMaxCombo();
 
@@ -120,6 +123,8 @@ class GameManager : public AbstractGameManager {
   // Where the music is as heard (seconds from its start, loops counted); negative when no sound
   // device reports it, MUSIC_NOT_HEARD_YET while the device has not yet played its first sound.
   double HeardMusicTime();
+  // The play clock less the player's timing offset: the moment a press is judged at.
+  float JudgedTime() const;
   static constexpr double MUSIC_NOT_HEARD_YET = -2;
   static constexpr float MUSIC_WAIT_SECONDS = 0.5f;  // then the frame clock stands in
   void SetJustPointTrigger(const std::string& trigger);

@@ -3,6 +3,9 @@
 #include "core/PrefsKeys.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
+#include "screens/RecordReport.h"
+#include "screens/StudyListManager.h"
+#include "text/LocalizeManager.h"
 
 namespace zolvani {
 
@@ -25,6 +28,7 @@ void SetText(engine::Text* label, const std::string& text) {
 
 void RecordManager::Start() {
   InitLocalize();
+  reportPanel->SetActive(false);
   scrollSnap = scrollSnapObject->GetComponentInChildren<engine::ScrollSnap>();
   DisplayTotalInfo();
   DisplayDailyInfo();
@@ -96,6 +100,29 @@ void RecordManager::OnPreviousDay() {
 
 void RecordManager::OnNextDay() {
   if (scrollSnap) scrollSnap->NextPanel();
+}
+
+void RecordManager::OnStudyList() {
+  Eng().LoadScene(StudyListManager::SCENE_NAME);
+}
+
+void RecordManager::OnSaveReport() {
+  if (!Eng().HasPrefs()) return;
+  const std::string path = Eng().GetDevice().DataFolder() + "/" + RecordReport::FileName();
+  std::string error;
+  if (RecordReport::Write(path, Eng().Prefs(), error)) {
+    const bool downloaded = Eng().GetDevice().OfferDownload(path);
+    reportText->text =
+        LocalizeManager::GetText(downloaded ? "reportDownloadedText" : "reportSavedText") + "\n" + path;
+  } else {
+    Eng().GetDevice().LogError(error);
+    reportText->text = LocalizeManager::GetText("reportFailedText") + "\n" + error;
+  }
+  reportPanel->SetActive(true);
+}
+
+void RecordManager::OnReportClose() {
+  reportPanel->SetActive(false);
 }
 
 }  // namespace zolvani

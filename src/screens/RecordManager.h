@@ -25,6 +25,12 @@ class RecordManager : public AbstractManager {
   // One day back or on (the arrow buttons beside the list).
   void OnPreviousDay();
   void OnNextDay();
+  // The study list of the bank in use.
+  void OnStudyList();
+  // Writes the record as a spreadsheet file in the data folder and says where; the panel's button
+  // closes the message.
+  void OnSaveReport();
+  void OnReportClose();
 
   // "yyyyMMdd" -> "yyyy/MM/dd"; anything else is shown as it is.
   static std::string DayLabel(const std::string& date);
@@ -47,6 +53,8 @@ class RecordManager : public AbstractManager {
   engine::Need<engine::Text> totalName2Formula{this, "TotalName2FormulaValue"};
   engine::Need<engine::Object> scrollSnapObject{this, "Scroll-Snap"};
   engine::Need<engine::Object> dailyContent{this, "Content"};
+  engine::Need<engine::Object> reportPanel{this, "ReportPanel"};
+  engine::Need<engine::Text> reportText{this, "ReportText"};
   engine::ScrollSnap* scrollSnap = nullptr;  // on "Scroll-Snap" or below it (its "Content")
   std::string dailyElementTemplate = DAILY_ELEMENT_TEMPLATE;
 

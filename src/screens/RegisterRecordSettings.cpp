@@ -16,6 +16,7 @@
 #include "screens/ScrollObject.h"
 #include "screens/SettingsManager.h"
 #include "screens/StarKunController.h"
+#include "screens/StudyListManager.h"
 
 namespace zolvani {
 
@@ -135,6 +136,13 @@ void RegisterRecordSettings(engine::Registry& registry) {
                            &PractiseListManager::OnPractiseListButton);
   registry.RegisterHandler("RecordManager.OnPreviousDay", &RecordManager::OnPreviousDay);
   registry.RegisterHandler("RecordManager.OnNextDay", &RecordManager::OnNextDay);
+  registry.RegisterHandler("RecordManager.OnStudyList", &RecordManager::OnStudyList);
+  registry.RegisterHandler("RecordManager.OnSaveReport", &RecordManager::OnSaveReport);
+  registry.RegisterHandler("RecordManager.OnReportClose", &RecordManager::OnReportClose);
+  registry.RegisterComponent<StudyListManager>("StudyListManager");
+  registry.RegisterHandler("StudyListManager.OnPreviousPage", &StudyListManager::OnPreviousPage);
+  registry.RegisterHandler("StudyListManager.OnNextPage", &StudyListManager::OnNextPage);
+  registry.RegisterHandler("StudyListManager.OnBack", &StudyListManager::OnBack);
 
   registry.RegisterComponent<SettingsManager>("SettingsManager");
   registry.RegisterHandler("SettingsManager.ChangeBGMVolume", &SettingsManager::ChangeBGMVolume);
@@ -145,6 +153,7 @@ void RegisterRecordSettings(engine::Registry& registry) {
   registry.RegisterHandler("SettingsManager.OnOtherApp", &SettingsManager::OnOtherApp);
   registry.RegisterHandler("SettingsManager.OnPrivacyPolicy", &SettingsManager::OnPrivacyPolicy);
   registry.RegisterHandler("SettingsManager.OnTitle", &SettingsManager::OnTitle);
+  registry.RegisterHandler("SettingsManager.OnTiming", &SettingsManager::OnTiming);
   registry.RegisterHandler("SettingsManager.OnCreditButton", &SettingsManager::OnCreditButton);
   registry.RegisterHandler("SettingsManager.OnCreditCloseButton", &SettingsManager::OnCreditCloseButton);
 }

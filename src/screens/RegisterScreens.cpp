@@ -6,6 +6,7 @@
 #include "screens/LoadingManager.h"
 #include "screens/MusicSelectManager.h"
 #include "screens/MusicSelectScrollMapController.h"
+#include "screens/TimingManager.h"
 #include "screens/TitleManager.h"
 
 namespace zolvani {
@@ -52,6 +53,12 @@ void RegisterScreens(engine::Registry& registry) {
   registry.RegisterHandler("MusicSelectManager.OnLocalQuizDecideButton",
                            &MusicSelectManager::OnLocalQuizDecideButton);
   registry.RegisterHandler("MusicSelectManager.OnReturnButton", &MusicSelectManager::OnReturnButton);
+
+  registry.RegisterComponent<TimingManager>("TimingManager");
+  registry.RegisterHandler("TimingManager.OnTap", &TimingManager::OnTap);
+  registry.RegisterHandler("TimingManager.OnKeep", &TimingManager::OnKeep);
+  registry.RegisterHandler("TimingManager.OnAgain", &TimingManager::OnAgain);
+  registry.RegisterHandler("TimingManager.OnBack", &TimingManager::OnBack);
 
   registry.RegisterComponent<MusicSelectScrollMapController>("MusicSelectScrollMapController");
   registry.RegisterHandler("MusicSelectScrollMapController.OnNextPanel",

@@ -95,6 +95,10 @@ void SettingsManager::OnTitle() {
   Eng().LoadScene("Title");
 }
 
+void SettingsManager::OnTiming() {
+  Eng().LoadScene("Timing");
+}
+
 void SettingsManager::OnCreditButton() {
   creditPanel->SetActive(true);
   HoldButtonsBehindCredits(true);

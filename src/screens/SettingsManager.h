@@ -32,6 +32,8 @@ class SettingsManager : public AbstractManager {
   void OnOtherApp();
   void OnPrivacyPolicy();
   void OnTitle();
+  // The timing screen, whose back button returns here.
+  void OnTiming();
   // The credits panel: opened by its button, closed by its own.
   void OnCreditButton();
   void OnCreditCloseButton();
@@ -58,6 +60,7 @@ class SettingsManager : public AbstractManager {
   engine::Need<engine::Text> bgmLabel{this, "BGMLabel", "bgmVolumeLabel"};
   engine::Need<engine::Text> seLabel{this, "SELabel", "seVolumeLabel"};
   engine::Need<engine::Text> creditButtonText{this, "CreditButtonText", "creditButtonText"};
+  engine::Need<engine::Text> timingButtonText{this, "TimingButtonText", "timingButtonText"};
 
  private:
   void Localize();

@@ -88,6 +88,7 @@ void TitleManager::ReflectSettings() {
   if (SoundManager* sm = Sound()) sm->ChangeSEVolume(settings.SEVolume);
   settings.isVibrationEnable = prefs.GetInt(PrefsKeys::VIBRATION, PrefsKeys::DEFAULT_VIBRATION) == 1;
   settings.isJapanese = prefs.GetInt(PrefsKeys::LANGUAGE, PrefsKeys::DEFAULT_LANGUAGE) == 1;
+  settings.timingOffsetMs = PrefsKeys::ClampTimingOffset(prefs.GetInt(PrefsKeys::TIMING_OFFSET, 0));
 }
 
 void TitleManager::InitLocalize() {

@@ -120,3 +120,31 @@ TEST_F(QuestionBankTest, AShippedBankFarTooLargeIsNotReadAndSaidOnce) {
 
 }  // namespace
 }  // namespace zolvani
+
+namespace zolvani {
+namespace {
+
+TEST(QuestionBankEntries, EachLineGivesTheSymbolAndBothNamesWhicheverWayRoundItIs) {
+  const auto entries = QuestionBank::EntriesOf(
+      "1,Sodium,ナトリウム,Na\r\n3,K,カリウム,Potassium\n4,H₂O,水,Water\n2,Water,水\n5,x,y,z\n\n2,Salt,食塩,"
+      "NaCl");
+  ASSERT_EQ(entries.size(), 4u) << "a short line and an unknown type are left out, as the quiz maker does";
+  const struct {
+    int type;
+    const char *symbol, *en, *jp;
+    int line;
+  } expected[] = {{1, "Na", "Sodium", "ナトリウム", 1},
+                  {3, "K", "Potassium", "カリウム", 2},
+                  {4, "H₂O", "Water", "水", 3},
+                  {2, "NaCl", "Salt", "食塩", 7}};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].type, expected[i].type) << i;
+    EXPECT_EQ(entries[i].symbol, expected[i].symbol) << i;
+    EXPECT_EQ(entries[i].nameEn, expected[i].en) << i;
+    EXPECT_EQ(entries[i].nameJp, expected[i].jp) << i;
+    EXPECT_EQ(entries[i].line, expected[i].line) << i;
+  }
+}
+
+}  // namespace
+}  // namespace zolvani

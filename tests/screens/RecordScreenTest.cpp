@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 
 #include "GameHarness.h"
 #include "core/PrefsKeys.h"
@@ -8,6 +9,7 @@
 #include "engine/Widgets.h"
 #include "screens/DailyBarChart.h"
 #include "screens/RecordManager.h"
+#include "screens/RecordReport.h"
 
 namespace {
 
@@ -15,16 +17,7 @@ using zolvani::RecordManager;
 using zolvani::testing::GameHarness;
 namespace Keys = zolvani::PrefsKeys;
 
-// Noon, local time, on the given day.
-std::time_t LocalNoon(int year, int month, int day) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = 12;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
+using zolvani::testing::LocalNoon;
 
 class RecordScreenTest : public ::testing::Test {
  protected:
@@ -209,6 +202,29 @@ TEST_F(RecordScreenTest, BackLoadsTheTitleAtOnce) {
   ASSERT_TRUE(game.Tap("TitleButton"));
   game.Step(1);
   EXPECT_EQ(game.SceneName(), "Title");
+}
+
+TEST_F(RecordScreenTest, SaveReportWritesTheFileInTheDataFolderAndSaysWhereUntilClosed) {
+  game.Prefs().SetInt(Keys::Total(2), 42);
+  Open();
+  EXPECT_FALSE(game.IsShown("ReportPanel"));
+  ASSERT_TRUE(game.Tap("ReportButton"));
+  game.Step(1);
+  const std::string path = game.DataDir() + "/" + zolvani::RecordReport::FileName();
+  EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+  EXPECT_TRUE(game.IsShown("ReportPanel"));
+  EXPECT_NE(game.Label("ReportText").find(path), std::string::npos) << game.Label("ReportText");
+  game.Key("Escape");  // the panel's own button takes the key, not the screen's back button
+  game.Step(1);
+  EXPECT_FALSE(game.IsShown("ReportPanel"));
+  EXPECT_EQ(game.SceneName(), "Record");
+}
+
+TEST_F(RecordScreenTest, TheStudyListOpensFromTheRecord) {
+  Open();
+  ASSERT_TRUE(game.Tap("StudyListButton"));
+  game.Step(2);
+  EXPECT_EQ(game.SceneName(), "StudyList");
 }
 
 TEST(DailyBarChartTest, ScaleTopIsARoundFigureAtOrAboveTheBusiestDay) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,17 @@
 #include "platform/HeadlessDevice.h"
 
 namespace zolvani::testing {
+
+// Noon, local time, on the given day: a "today" for tests that set the calendar's clock.
+inline std::time_t LocalNoon(int year, int month, int day) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = 12;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
 
 // A temporary folder, removed with everything in it when this goes.
 class TempDir {
