@@ -6,7 +6,6 @@
 #include "play/RegisterPlay.h"
 #include "practice/RegisterPractice.h"
 #include "rhythm/RegisterRhythm.h"
-#include "screens/RegisterRecordSettings.h"
 #include "screens/RegisterScreens.h"
 #include "social/RegisterSocial.h"
 #include "tutorial/RegisterTutorial.h"
@@ -22,7 +21,6 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterTutorial(registry);
   RegisterSocial(registry);
   RegisterAudio(registry);
-  RegisterRecordSettings(registry);
 }
 
 }  // namespace zolvani

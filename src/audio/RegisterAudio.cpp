@@ -6,10 +6,7 @@
 namespace zolvani {
 
 void RegisterAudio(engine::Registry& registry) {
-  registry.RegisterComponent("SoundManager",
-                             [](const nlohmann::json& props) -> std::unique_ptr<engine::Component> {
-                               return SoundManager::FromJson(props);
-                             });
+  registry.RegisterComponent<SoundManager>("SoundManager");
   // Music select's list plays it on every change of panel.
   registry.RegisterHandler("SoundManager.MusicChangeSE", &SoundManager::MusicChangeSE);
 }

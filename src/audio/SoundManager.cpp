@@ -16,8 +16,7 @@ namespace {
 
 // A clip that is missing or unreadable plays nothing, with one line in the log: a sound is never worth
 // stopping the game for. A property of the wrong type is a fault in the scene file and refuses it.
-std::shared_ptr<engine::AudioClip> LoadClip(const engine::Properties& props, const std::string& property) {
-  const std::string clip = props.Text(property.c_str());
+std::shared_ptr<engine::AudioClip> LoadClip(const std::string& clip, const std::string& property) {
   const bool hasEngine = engine::Engine::Exists();
   auto log = [&](const std::string& line) {
     if (hasEngine) engine::Engine::Get().GetDevice().LogError("SoundManager: \"" + property + "\": " + line);
@@ -45,28 +44,23 @@ std::shared_ptr<engine::AudioClip> LoadClip(const engine::Properties& props, con
 
 std::unique_ptr<SoundManager> SoundManager::FromJson(const nlohmann::json& props) {
   auto manager = std::make_unique<SoundManager>();
-  const std::pair<const char*, std::shared_ptr<engine::AudioClip> SoundManager::*> clips[] = {
-      {"correctSE", &SoundManager::correctSE},
-      {"musicChangeSE", &SoundManager::musicChangeSE},
-      {"musicDecideSE", &SoundManager::musicDecideSE},
-      {"vitalAmountChargeSE", &SoundManager::vitalAmountChargeSE},
-      {"resultParameterDisplaySE", &SoundManager::resultParameterDisplaySE},
-      {"resultNotClearJingle", &SoundManager::resultNotClearJingle},
-      {"resultClearJingle", &SoundManager::resultClearJingle},
-      {"newMusicJingle", &SoundManager::newMusicJingle},
-  };
-  if (!props.is_object()) return manager;
-  for (auto& [key, value] : props.items()) {
-    if (key == "type") continue;
-    bool known = false;
-    for (auto& [name, field] : clips)
-      if (key == name) {
-        (*manager).*field = LoadClip(engine::Properties(props), key);
-        known = true;
-      }
-    if (!known) throw std::runtime_error("unknown property \"" + key + "\"");
-  }
+  engine::ReadDeclaredProperties(*manager, props);
   return manager;
+}
+
+void SoundManager::OnPropertiesRead() {
+  const std::pair<const engine::Property<std::string>*, std::shared_ptr<engine::AudioClip>*> clips[] = {
+      {&correctSEFile, &correctSE},
+      {&musicChangeSEFile, &musicChangeSE},
+      {&musicDecideSEFile, &musicDecideSE},
+      {&vitalAmountChargeSEFile, &vitalAmountChargeSE},
+      {&resultParameterDisplaySEFile, &resultParameterDisplaySE},
+      {&resultNotClearJingleFile, &resultNotClearJingle},
+      {&resultClearJingleFile, &resultClearJingle},
+      {&newMusicJingleFile, &newMusicJingle},
+  };
+  for (auto& [file, clip] : clips)
+    if (!(*file)->empty()) *clip = LoadClip(**file, file->Key());
 }
 
 void SoundManager::Awake() {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Properties.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
@@ -24,8 +25,9 @@ class SoundManager : public engine::Component {
   void Awake() override;
 
   // The eight clips from the component's properties ("correctSE": "audio/correct.ogg", ...); a
-  // clip left out plays nothing. Throws, naming the property or the file, for anything else.
+  // clip left out plays nothing. Throws, naming the property, for anything else.
   static std::unique_ptr<SoundManager> FromJson(const nlohmann::json& props);
+  void OnPropertiesRead() override;  // loads the clips the properties name
 
   void CorrectSE();
   void MusicChangeSE();  // only while the music select manager is still SELECTING
@@ -59,6 +61,16 @@ class SoundManager : public engine::Component {
   std::shared_ptr<engine::AudioClip> newMusicJingle;
 
  private:
+  // The clips' files, as the scene file names them.
+  engine::Property<std::string> correctSEFile{this, "correctSE", ""};
+  engine::Property<std::string> musicChangeSEFile{this, "musicChangeSE", ""};
+  engine::Property<std::string> musicDecideSEFile{this, "musicDecideSE", ""};
+  engine::Property<std::string> vitalAmountChargeSEFile{this, "vitalAmountChargeSE", ""};
+  engine::Property<std::string> resultParameterDisplaySEFile{this, "resultParameterDisplaySE", ""};
+  engine::Property<std::string> resultNotClearJingleFile{this, "resultNotClearJingle", ""};
+  engine::Property<std::string> resultClearJingleFile{this, "resultClearJingle", ""};
+  engine::Property<std::string> newMusicJingleFile{this, "newMusicJingle", ""};
+
   void PlayOnce(const std::shared_ptr<engine::AudioClip>& clip);
   void Jingle(const std::shared_ptr<engine::AudioClip>& clip);
   static engine::AudioSource* SourceOf(Music& music);

@@ -122,7 +122,7 @@ void Music::LoadChart() {
   zones.clear();
   if (!engine::Engine::Exists()) return;
   auto& eng = engine::Engine::Get();
-  const std::string name = CHART_PREFIX + musicNo;
+  const std::string name = CHART_PREFIX + *musicNo;
   auto text = eng.GetResources().LoadText(name);
   chartFound = text.has_value();
   if (!text) return;  // a piece without a chart (the title music) simply has no windows; a stage says so

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Properties.h"
 
 namespace zolvani {
 
@@ -51,11 +52,11 @@ class Music : public engine::Component {
   // The bound on chart times when the piece has no recording to measure.
   static constexpr double MAX_LENGTH = 3600;
 
-  std::string musicNo;
-  std::string musicName;
-  std::string musicDetail;
-  std::string picture;  // the piece's picture in music select, from the template
-  int difficulty = 0;
+  engine::Property<std::string> musicNo{this, "musicNo", ""};
+  engine::Property<std::string> musicName{this, "musicName", ""};
+  engine::Property<std::string> musicDetail{this, "musicDetail", ""};
+  engine::Property<std::string> picture{this, "picture", ""};  // the piece's picture in music select
+  engine::Property<int> difficulty{this, "difficulty", 0};
   std::vector<SafeZone> zones;
   bool chartFound = false;  // whether LoadChart found a chart file at all
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Properties.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ class Camera : public Component {
  public:
   const char* TypeName() const override { return "Camera"; }
   ViewportRect viewport;
-  float orthographicSize = ORTHOGRAPHIC_SIZE;
+  Property<float> orthographicSize{this, "orthographicSize", ORTHOGRAPHIC_SIZE, Above(0)};
 
   // The first active camera of the active scene, else of the surviving objects; nullptr if none.
   static Camera* Main();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/Camera.h"
 #include "engine/SceneContract.h"
 #include "engine/SceneLoader.h"
 #include "engine/Widgets.h"
@@ -66,6 +67,8 @@ Engine::Engine(std::unique_ptr<Device> d)
   current = this;
   tweens.SetRandom(&random);
   tweens.SetGeneration(sceneGeneration);
+  // The engine's own components; the game registers its own beside them (app/RegisterGameTypes).
+  registry.RegisterComponent<Camera>("Camera");
 }
 
 Engine::~Engine() {

@@ -61,6 +61,12 @@ int Properties::WholeNumber(const char* key, int fallback) const {
   return it->get<int>();
 }
 
+int Properties::WholeNumberAbove(const char* key, int fallback, int min) const {
+  int n = WholeNumber(key, fallback);
+  if (!(n > min)) Wrong(key, "a whole number above " + std::to_string(min));
+  return n;
+}
+
 bool Properties::Flag(const char* key, bool fallback) const {
   auto it = block.find(key);
   if (it == block.end()) return fallback;
@@ -99,12 +105,47 @@ std::vector<float> Properties::Numbers(const char* key, size_t minCount, size_t 
   return out;
 }
 
+Vec2 Properties::Pair(const char* key, Vec2 fallback) const {
+  if (!Has(key)) return fallback;
+  auto it = block.find(key);
+  if (!it->is_array() || it->size() != 2 || !IsFloat((*it)[0]) || !IsFloat((*it)[1]))
+    Wrong(key, "two numbers [x, y]");
+  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+Vec2 Properties::PairAbove(const char* key, Vec2 fallback, float min) const {
+  Vec2 v = Pair(key, fallback);
+  if (!(v.x > min) || !(v.y > min)) Wrong(key, "two numbers above " + Format(min));
+  return v;
+}
+
+void Properties::OnlyKeys(const std::vector<const char*>& known) const {
+  for (auto& [key, value] : block.items()) {
+    bool found = false;
+    for (const char* k : known) found = found || key == k;
+    if (!found) throw PropertyError("unknown property \"" + key + "\"");
+  }
+}
+
 void Properties::OnlyKeys(std::initializer_list<const char*> known) const {
   for (auto& [key, value] : block.items()) {
     bool found = false;
     for (const char* k : known) found = found || key == k;
     if (!found) throw PropertyError("unknown property \"" + key + "\"");
   }
+}
+
+PropertySlot::PropertySlot(Component* owner, const char* k) : key(k) {
+  if (owner) owner->properties.push_back(this);
+}
+
+void ReadDeclaredProperties(Component& component, const nlohmann::json& block) {
+  Properties props(block);
+  std::vector<const char*> known{"type"};
+  for (const PropertySlot* slot : component.DeclaredProperties()) known.push_back(slot->Key());
+  props.OnlyKeys(known);
+  for (PropertySlot* slot : component.DeclaredProperties()) slot->Read(props);
+  component.OnPropertiesRead();
 }
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/Registry.h"
 
+#include "engine/Properties.h"
+
 namespace engine {
 
 std::unique_ptr<Component> Registry::Create(const std::string& type, const nlohmann::json& props) const {
   auto it = factories.find(type);
   if (it == factories.end()) return nullptr;
-  return it->second(props);
+  std::unique_ptr<Component> component = it->second();
+  ReadDeclaredProperties(*component, props);
+  return component;
 }
 
 const Registry::Handler* Registry::FindHandler(const std::string& name) const {

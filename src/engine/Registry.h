@@ -21,13 +21,13 @@ struct HandlerArgs {
 // Component types and handlers by name, filled by each module before any scene is loaded.
 class Registry {
  public:
-  using Factory = std::function<std::unique_ptr<Component>(const nlohmann::json& props)>;
   using Handler = std::function<void(Component& target, const HandlerArgs& args)>;
 
-  void RegisterComponent(const std::string& type, Factory factory) { factories[type] = std::move(factory); }
+  // Every component type is registered so: its scene file's properties are what it declares
+  // (engine::Property, Properties.h), read by Create.
   template <class T>
   void RegisterComponent(const std::string& type) {
-    factories[type] = [](const nlohmann::json&) { return std::make_unique<T>(); };
+    factories[type] = [] { return std::make_unique<T>(); };
   }
   // "Type.Method": the handler runs on the first component of that type found in the scene.
   void RegisterHandler(const std::string& name, Handler handler) { handlers[name] = std::move(handler); }
@@ -42,11 +42,13 @@ class Registry {
 
   bool HasComponent(const std::string& type) const { return factories.count(type) != 0; }
   bool HasHandler(const std::string& name) const { return handlers.count(name) != 0; }
+  // A new component of a registered type (nullptr for an unknown one) with `props`, its scene file's
+  // block, read into its declared properties; throws PropertyError naming a misspelt or wrong key.
   std::unique_ptr<Component> Create(const std::string& type, const nlohmann::json& props) const;
   const Handler* FindHandler(const std::string& name) const;
 
  private:
-  std::map<std::string, Factory> factories;
+  std::map<std::string, std::function<std::unique_ptr<Component>()>> factories;
   std::map<std::string, Handler> handlers;
 };
 

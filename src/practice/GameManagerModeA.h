@@ -43,6 +43,13 @@ class GameManagerModeA : public AbstractGameManager {
   void JudgeAnswer(const std::string& answerString, engine::Object& optionButton) override;
   virtual void UpdateMaxCombo();
 
+  const MissLog& Misses() const { return missLog; }
+  // What a test reads of the round; the screen shows the rest.
+  const std::string& Answer() const { return answer; }  // the right answer to the question on show
+  int Score() const { return scoreValue; }
+  engine::Handle Piece() const { return music; }  // the piece that plays behind the questions
+
+ private:
   int optionNum = 2;
   int scoreValue = 0;
   engine::Handle music;
@@ -77,9 +84,7 @@ class GameManagerModeA : public AbstractGameManager {
   bool isMovingOtherScene = false;
   // Questions to ask before the normal draw (the record screen's words to practise), first one first.
   std::vector<MissBook::Entry> practiseFirst;
-  const MissLog& Misses() const { return missLog; }
 
- private:
   void DisplayNextQuestion();
   bool IsCorrectCalc(const std::string& answerString) const;
   void ActionOnCorrect(engine::Object& optionButton);

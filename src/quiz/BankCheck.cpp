@@ -11,14 +11,14 @@
 #include <set>
 #include <vector>
 
-#include "quiz/QuizMakerChemicalQuiz.h"
+#include "quiz/QuestionBank.h"
 
 namespace zolvani {
 
 namespace {
 
-constexpr int FIRST_CATEGORY = 1;
-constexpr int LAST_CATEGORY = 4;
+constexpr int FIRST_CATEGORY = QuestionBank::FIRST_TYPE;
+constexpr int LAST_CATEGORY = QuestionBank::LAST_TYPE;
 constexpr size_t MIN_DISTINCT_ANSWERS = 2;  // every play mode offers two options
 // What each type asks, as the bank file's notes say it.
 constexpr const char* TYPE_NAMES[] = {"element symbol -> name", "formula -> name", "element name -> symbol",
@@ -124,7 +124,7 @@ int CheckBank(const std::string& path, std::ostream& out, const BankCheckOptions
   Naming naming[2];  // elements (types 1 and 3), compounds (types 2 and 4)
   size_t warnings = 0;
   size_t errors = 0;
-  const auto lines = QuizMakerChemicalQuiz::SplitLines(text);
+  const auto lines = QuestionBank::SplitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     const size_t number = i + 1;
     const std::string& line = lines[i];
@@ -139,7 +139,7 @@ int CheckBank(const std::string& path, std::ostream& out, const BankCheckOptions
     }
     if (!ValidUtf8(line)) report("not valid UTF-8 text (save the file as UTF-8)");
 
-    const auto fields = QuizMakerChemicalQuiz::SplitFields(line);
+    const auto fields = QuestionBank::SplitFields(line);
     const std::string& cat = fields[0];
     int category = 0;
     if (cat.size() == 1 && cat[0] >= '0' + FIRST_CATEGORY && cat[0] <= '0' + LAST_CATEGORY)
@@ -148,17 +148,17 @@ int CheckBank(const std::string& path, std::ostream& out, const BankCheckOptions
       report("category \"" + cat + "\" is not 1, 2, 3 or 4 (skipped)");
       continue;
     }
-    if (fields.size() < QuizMakerChemicalQuiz::MIN_FIELDS) {
+    if (fields.size() < QuestionBank::FIELDS) {
       report(std::to_string(fields.size()) + " field(s); a question needs 4: category, " +
              (category <= 2 ? "English name, Japanese name, symbol or formula"
                             : "symbol or formula, Japanese name, English name") +
              " (skipped)");
       continue;
     }
-    if (fields.size() > QuizMakerChemicalQuiz::MIN_FIELDS)
+    if (fields.size() > QuestionBank::FIELDS)
       report(std::to_string(fields.size()) +
              " fields; everything after the fourth is ignored (a comma in a name?)");
-    for (size_t f = 1; f < QuizMakerChemicalQuiz::MIN_FIELDS; ++f) {
+    for (size_t f = 1; f < QuestionBank::FIELDS; ++f) {
       const std::string& field = fields[f];
       if (field.empty())
         report("field " + std::to_string(f + 1) + " is empty");
@@ -168,11 +168,11 @@ int CheckBank(const std::string& path, std::ostream& out, const BankCheckOptions
     if (auto [it, fresh] = firstSeen.emplace(line, number); !fresh)
       report("the same line as line " + std::to_string(it->second));
 
-    // Types 1 and 2 read English name, Japanese name, symbol; types 3 and 4 symbol, Japanese name, English.
-    const bool forward = category <= 2;
-    const std::string& symbol = forward ? fields[3] : fields[1];
-    const std::string& en = forward ? fields[1] : fields[3];
-    const std::string& ja = fields[2];
+    // The line as the quiz reads it, whichever way round its type has the fields.
+    const QuestionBank::Entry entry = *QuestionBank::EntryOf(fields, static_cast<int>(number));
+    const std::string& symbol = entry.symbol;
+    const std::string& en = entry.nameEn;
+    const std::string& ja = entry.nameJp;
     const char* thing = category % 2 == 1 ? "symbol" : "formula";
     Naming& names = naming[category % 2 == 1 ? 0 : 1];
     auto agree = [&](std::map<std::string, std::pair<std::string, size_t>>& seen, const std::string& key,
@@ -189,8 +189,8 @@ int CheckBank(const std::string& path, std::ostream& out, const BankCheckOptions
 
     CategoryCount& c = counts[category];
     ++c.entries;
-    c.answersEn.insert(fields[1]);
-    c.answersJa.insert(category <= 2 ? fields[2] : fields[1]);
+    c.answersEn.insert(entry.Answer(false));
+    c.answersJa.insert(entry.Answer(true));
   }
 
   if (options.maxReports > 0 && warnings > options.maxReports)

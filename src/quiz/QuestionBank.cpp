@@ -4,11 +4,11 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "core/PrefsKeys.h"
 #include "engine/Engine.h"
 #include "quiz/BankCheck.h"
-#include "quiz/QuizMakerChemicalQuiz.h"
 
 namespace zolvani {
 
@@ -78,27 +78,58 @@ const std::string& QuestionBank::Name() {
   return Current().name;
 }
 
+std::vector<std::string> QuestionBank::SplitFields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+std::vector<std::string> QuestionBank::SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string_view body = text;
+  // Text editors on some systems start UTF-8 files with a byte-order mark; it is not content.
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  size_t start = 0;
+  while (start < body.size()) {
+    const size_t end = body.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(body.substr(start));
+      break;
+    }
+    lines.emplace_back(body.substr(start, end - start));
+    start = end + ((body[end] == '\r' && end + 1 < body.size() && body[end + 1] == '\n') ? 2 : 1);
+  }
+  return lines;
+}
+
+std::optional<QuestionBank::Entry> QuestionBank::EntryOf(const std::vector<std::string>& f, int line) {
+  if (f.size() < FIELDS || f[0].size() != 1 || f[0][0] < '0' + FIRST_TYPE || f[0][0] > '0' + LAST_TYPE)
+    return std::nullopt;
+  Entry e;
+  e.type = f[0][0] - '0';
+  e.line = line;
+  e.nameJp = f[2];
+  if (AsksBySymbol(e.type)) {
+    e.nameEn = f[1];
+    e.symbol = f[3];
+  } else {
+    e.symbol = f[1];
+    e.nameEn = f[3];
+  }
+  return e;
+}
+
 std::vector<QuestionBank::Entry> QuestionBank::EntriesOf(const std::string& text) {
   std::vector<Entry> entries;
   int number = 0;
-  for (const std::string& line : QuizMakerChemicalQuiz::SplitLines(text)) {
-    ++number;
-    const auto f = QuizMakerChemicalQuiz::SplitFields(line);
-    if (f.size() < QuizMakerChemicalQuiz::MIN_FIELDS) continue;
-    if (f[0] != "1" && f[0] != "2" && f[0] != "3" && f[0] != "4") continue;
-    Entry e;
-    e.type = f[0][0] - '0';
-    e.line = number;
-    e.nameJp = f[2];
-    if (e.type <= 2) {
-      e.nameEn = f[1];
-      e.symbol = f[3];
-    } else {
-      e.symbol = f[1];
-      e.nameEn = f[3];
-    }
-    entries.push_back(std::move(e));
-  }
+  for (const std::string& line : SplitLines(text))
+    if (auto entry = EntryOf(SplitFields(line), ++number)) entries.push_back(std::move(*entry));
   return entries;
 }
 

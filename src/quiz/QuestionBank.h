@@ -34,14 +34,32 @@ class QuestionBank {
     std::string nameEn;
     std::string nameJp;
     int line = 0;  // 1-based line of the bank
+
+    const std::string& Name(bool japanese) const { return japanese ? nameJp : nameEn; }
+    // What its question shows and the answer it wants: types 1 and 2 show the symbol or formula and
+    // want the name, types 3 and 4 the other way round.
+    const std::string& Question(bool japanese) const { return AsksBySymbol(type) ? symbol : Name(japanese); }
+    const std::string& Answer(bool japanese) const { return AsksBySymbol(type) ? Name(japanese) : symbol; }
   };
   // Every playable entry of the bank in use, in bank order (lines of another type or with fewer
-  // than four fields are left out, as the quiz maker leaves them).
+  // than FIELDS fields are left out).
   static std::vector<Entry> Entries();
   // The same for a bank's text.
   static std::vector<Entry> EntriesOf(const std::string& text);
+  // The entry of one line's fields (SplitFields), or nothing for a line of another type or too short.
+  static std::optional<Entry> EntryOf(const std::vector<std::string>& fields, int line = 0);
   // Elements (types 1 and 3) and compounds (types 2 and 4) ask about the same things both ways.
   static bool IsElementType(int type) { return type == 1 || type == 3; }
+  static bool AsksBySymbol(int type) { return type == 1 || type == 2; }
+
+  // The bank's format: lines of FIELDS fields, the first the type.
+  static constexpr int FIRST_TYPE = 1;
+  static constexpr int LAST_TYPE = 4;
+  static constexpr size_t FIELDS = 4;  // fewer: the line is skipped; more: the rest is ignored
+  // A bank line cut at every comma: no quoting, no trimming, empty fields count.
+  static std::vector<std::string> SplitFields(const std::string& line);
+  // The bank's text cut into lines at LF, CR or CRLF, without a leading byte-order mark.
+  static std::vector<std::string> SplitLines(const std::string& text);
 };
 
 }  // namespace zolvani

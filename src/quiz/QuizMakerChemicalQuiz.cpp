@@ -10,44 +10,6 @@
 
 namespace zolvani {
 
-namespace {
-
-// Text editors on some systems start UTF-8 files with a byte-order mark; it is not content.
-std::string_view WithoutBom(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  return text;
-}
-
-}  // namespace
-
-std::vector<std::string> QuizMakerChemicalQuiz::SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = line.find(',', start);
-    fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
-
-std::vector<std::string> QuizMakerChemicalQuiz::SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  const std::string_view body = WithoutBom(text);
-  size_t start = 0;
-  while (start < body.size()) {
-    const size_t end = body.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(body.substr(start));
-      break;
-    }
-    lines.emplace_back(body.substr(start, end - start));
-    start = end + ((body[end] == '\r' && end + 1 < body.size() && body[end + 1] == '\n') ? 2 : 1);
-  }
-  return lines;
-}
-
 QuizMakerChemicalQuiz::QuizMakerChemicalQuiz(int category) : category(category) {
   title = GetTitle();
   LoadAllQuestion();
@@ -74,26 +36,13 @@ std::string QuizMakerChemicalQuiz::TitleOf(int category) {
 
 void QuizMakerChemicalQuiz::LoadAllQuestion() {
   isJapanese = SettingsData::Entity().isJapanese;
-  const auto text = QuestionBank::Text();
-  if (!text) return;
-  const std::string key = std::to_string(category);
   std::set<std::string> answers;
-  for (const std::string& line : SplitLines(*text)) {
-    const auto fields = SplitFields(line);
-    // A short line has no question to ask; skipping it keeps the rest of the bank usable.
-    if (fields[0] != key || fields.size() < MIN_FIELDS) continue;
-    list.push_back({GetAnswer(fields), GetSentense(fields)});
+  for (const QuestionBank::Entry& entry : QuestionBank::Entries()) {
+    if (entry.type != category) continue;
+    list.push_back({entry.Answer(isJapanese), entry.Question(isJapanese)});
     answers.insert(list.back().answer);
   }
   distinctAnswers = answers.size();
-}
-
-std::string QuizMakerChemicalQuiz::GetAnswer(const std::vector<std::string>& fields) const {
-  return ((category == 1 || category == 2) && isJapanese) ? fields[2] : fields[1];
-}
-
-std::string QuizMakerChemicalQuiz::GetSentense(const std::vector<std::string>& fields) const {
-  return (!(category == 1 || category == 2) && isJapanese) ? fields[2] : fields[3];
 }
 
 Quiz QuizMakerChemicalQuiz::MakeQuiz() {

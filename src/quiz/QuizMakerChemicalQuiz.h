@@ -13,10 +13,6 @@ namespace zolvani {
 // force when the generator is built.
 class QuizMakerChemicalQuiz : public QuizMaker {
  public:
-  static constexpr const char* BANK_PATH = "ChemicalQuizList";
-  // Bank lines need this many fields; shorter ones are skipped.
-  static constexpr size_t MIN_FIELDS = 4;
-
   explicit QuizMakerChemicalQuiz(int category);
 
   // A random question with min(optionsLength, distinct answers) distinct options holding the
@@ -37,11 +33,6 @@ class QuizMakerChemicalQuiz : public QuizMaker {
   // The name of a question type in the current language ("" for none).
   static std::string TitleOf(int category);
 
-  // A bank line cut at every comma: no quoting, no trimming, empty fields count.
-  static std::vector<std::string> SplitFields(const std::string& line);
-  // The bank's text cut into lines at LF, CR or CRLF.
-  static std::vector<std::string> SplitLines(const std::string& text);
-
  protected:
   std::vector<std::string> MakeOptions(const std::string& answer, int optionsLength);
 
@@ -49,8 +40,6 @@ class QuizMakerChemicalQuiz : public QuizMaker {
   Quiz MakeQuiz();
   std::string GetTitle() const;
   void LoadAllQuestion();
-  std::string GetAnswer(const std::vector<std::string>& fields) const;
-  std::string GetSentense(const std::vector<std::string>& fields) const;
 
   std::vector<Entry> list;
   int category;

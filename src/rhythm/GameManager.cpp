@@ -9,10 +9,13 @@
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
 #include "engine/Review.h"
+#include "engine/Scene.h"
+#include "engine/SceneLoader.h"
 #include "engine/Widgets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "play/Popup.h"
+#include "play/TargetPoint.h"
 #include "quiz/QuizMaker.h"
 #include "social/AdInterstitial.h"
 #include "text/LocalizeManager.h"
@@ -63,17 +66,42 @@ constexpr float RESULT_CHARGE_SECONDS = 1.5f;
 constexpr float RESULT_JUDGE_AT = 8.0f;
 constexpr float MUSIC_FADE_SECONDS = 3.0f;
 constexpr float BEFORE_AD_SECONDS = 2.0f;
+// The countdown, in seconds left before the scene's initTime runs out: "3" from 5 left, "2" from 4,
+// "1" from 3, "Go!" from 2, and play starts with 1 left.
+constexpr float COUNT_THREE_FROM = 5;
+constexpr float COUNT_TWO_FROM = 4;
+constexpr float COUNT_ONE_FROM = 3;
+constexpr float GO_FROM = 2;
+constexpr float PLAY_FROM = 1;
+// The mascot's result message by the gauge (see ResultMessage).
+constexpr float EXCELLENT_VITAL = 45;
+constexpr float LITTLE_MORE_ABOVE = 30;
 // The countdown label grows to this scale; its 300 px box then spans 690 of the 720 px screen.
 constexpr float COUNTDOWN_GROW_TO = 2.3f;
 
 }  // namespace
 
-GameManager::GameManager() : GameManager(SceneValues{}) {}
-GameManager::GameManager(SceneValues values)
-    : targetPointTemplate(std::move(values.targetPointTemplate)),
-      initTime(values.initTime),
-      collapseTimeInit(values.collapseTimeInit) {}
+GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
+
+// Builds the template once into a scene of its own, which is thrown away: whatever would make every
+// ice cream fail (bad JSON, an unknown component, a missing picture, a template that includes itself)
+// fails here, at load, with the loader's message.
+void GameManager::OnPropertiesRead() {
+  if (!engine::Engine::Exists()) return;
+  const std::string& path = targetPointTemplate;
+  auto& eng = engine::Engine::Get();
+  if (!eng.GetResources().FindTemplate(path))
+    throw engine::PropertyError("target point template \"" + path + "\" not found");
+  engine::Scene scratch("TargetPointCheck");
+  std::vector<engine::Object*> made;
+  std::string error;
+  engine::Object* point = engine::SceneLoader::BuildObject(eng, nlohmann::json{{"template", path}}, path,
+                                                           scratch, nullptr, made, error);
+  if (!point) throw engine::PropertyError("target point template: " + error);
+  if (!point->GetComponent<TargetPoint>() || !point->GetComponent<engine::Collider2D>())
+    throw engine::PropertyError("target point template \"" + path + "\" has no TargetPoint or no collider");
+}
 
 Music* GameManager::GetMusic() const {
   return music ? music->GetComponent<Music>() : nullptr;
@@ -170,7 +198,7 @@ void GameManager::Start() {
 void GameManager::Update() {
   const float dt = Eng().DeltaTime();
   if (gameStatus == GAME_STATUS::INIT) {
-    collapseTimeInit += dt;
+    collapseTimeInit = collapseTimeInit + dt;
     InitCountDownAction();
   }
   if (gameStatus == GAME_STATUS::PLAY) {
@@ -203,23 +231,23 @@ void GameManager::InitCountDownAction() {
   auto number = [&] {
     if (collapseInitUI) collapseInitUI->text = std::to_string(static_cast<int>(std::trunc(d)) - 1);
   };
-  if (d < 5 && !flag4) {
+  if (d < COUNT_THREE_FROM && !flag4) {
     number();
     flag4 = true;
     InitAction();
-  } else if (d < 4 && !flag3) {
+  } else if (d < COUNT_TWO_FROM && !flag3) {
     number();
     flag3 = true;
     InitAction();
-  } else if (d < 3 && !flag2) {
+  } else if (d < COUNT_ONE_FROM && !flag2) {
     number();
     flag2 = true;
     InitAction();
-  } else if (d < 2 && !flag1) {
+  } else if (d < GO_FROM && !flag1) {
     if (collapseInitUI) collapseInitUI->text = "Go!";
     flag1 = true;
     InitAction();
-  } else if (d <= 1 && !flag0) {
+  } else if (d <= PLAY_FROM && !flag0) {
     if (collapseInitUI) collapseInitUI->GetObject().SetLocalScale({0, 0, 0});
     flag0 = true;
     Show(pauseButton, true);
@@ -464,7 +492,7 @@ void GameManager::UpdateAnswerCountsOnEnd() {
 }
 
 void GameManager::ResultAction() {
-  // 1. The music fades out, then stops.
+  // The music fades out, then stops.
   if (music && music->GetComponent<engine::AudioSource>()) {
     engine::Handle piece = music;
     auto fade = Tw().Sequence();
@@ -483,12 +511,13 @@ void GameManager::ResultAction() {
     fade->SetLink(*music);
     fade->Play();
   }
-  // 2.-5.
+  // The figures the result will show: the gauge as the stage left it, the best combo, the score.
   resultVitalFillAmount = NonVitalFill();
   UpdateMaxCombo();
   SetText(resultScoreValue, std::to_string(scoreValue) + "/" + std::to_string(finishZoneNum));
   SetText(resultComboValue, std::to_string(maxComboValue));
-  // 6. The timeline.
+  // The result's timeline: the panel drops, the figures come in one by one, the gauge charges, the
+  // mascot judges; a skip completes it at once.
   auto seq = Tw().Sequence();
   seq->InsertCallback(RESULT_PANEL_DROP_AT, [this] {
     SetNonVitalFill(1);
@@ -583,9 +612,9 @@ const std::string& GameManager::GetMessageOnResult() const {
 
 const std::string& GameManager::ResultMessage(int hits, int targets, float vital) {
   if (hits == targets) return LocalizeManager::GetResultPerfectText();
-  if (vital >= 45) return LocalizeManager::GetResultExcellentText();
+  if (vital >= EXCELLENT_VITAL) return LocalizeManager::GetResultExcellentText();
   if (vital >= CLEAR_VITAL) return LocalizeManager::GetResultGoodText();
-  if (vital > 30) return LocalizeManager::GetResultLittleMoreText();
+  if (vital > LITTLE_MORE_ABOVE) return LocalizeManager::GetResultLittleMoreText();
   return LocalizeManager::GetResultBadText();
 }
 

@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/Object.h"
+#include "engine/Properties.h"
 #include "engine/Routine.h"
 #include "engine/SceneContract.h"
 #include "engine/Tween.h"
@@ -36,17 +37,12 @@ class GameManager : public AbstractGameManager {
   static constexpr float CLEAR_VITAL = 35.0f;
   static constexpr float RESULT_DELAY = 0.1f;  // unscaled seconds from the last target to the result
 
-  // Values the scene file gives.
-  struct SceneValues {
-    std::string targetPointTemplate = "Prefabs/TargetPoint";
-    float initTime = 6.0f;
-    float collapseTimeInit = 0.0f;
-  };
-
   GameManager();
-  explicit GameManager(SceneValues values);
   ~GameManager() override;
   const char* TypeName() const override { return "GameManager"; }
+  // Without a template that builds into an ice cream the stage could never count its ice creams and
+  // would not end: the scene is refused instead.
+  void OnPropertiesRead() override;
 
   void Awake() override;
   void Start() override;
@@ -131,10 +127,11 @@ class GameManager : public AbstractGameManager {
   float NonVitalFill() const;
   void SetNonVitalFill(float fill);
 
-  // Scene values.
-  std::string targetPointTemplate;
-  float initTime;
-  float collapseTimeInit;
+  // What the scene file gives: the ice cream's template, the countdown's length and the play clock
+  // at the start (seconds).
+  engine::Property<std::string> targetPointTemplate{this, "targetPointTemplate", "Prefabs/TargetPoint"};
+  engine::Property<float> initTime{this, "initTime", 6.0f};
+  engine::Property<float> collapseTimeInit{this, "collapseTimeInit", 0.0f};
 
   // What the stage needs of its scene.
   engine::Need<SoundManager> soundManager{this, "SoundManager"};

@@ -1,20 +1,20 @@
 #pragma once
-#include "engine/Component.h"
-#include "engine/SceneContract.h"
-#include "managers/AbstractGameManager.h"
+#include "play/AnswerButton.h"
 
 namespace zolvani {
 
-// An answer button of the rhythm stage or practice mode: a press hands the button's label to the
-// scene's manager while it plays.
-class OptionController : public engine::Component {
+// An answer button of the rhythm stage or practice mode: a press counts while the scene's manager
+// plays.
+class OptionController : public AnswerButton {
  public:
+  static constexpr const char* MANAGER_OBJECT = "GameManager";
+  OptionController() : AnswerButton(MANAGER_OBJECT) {}
   const char* TypeName() const override { return "OptionController"; }
-  void Awake() override;
-  void OnClick();
 
- private:
-  engine::Need<AbstractGameManager> manager{this, "GameManager"};
+ protected:
+  bool Accepts(const AbstractGameManager& manager) const override {
+    return manager.GetGameStatus() == AbstractGameManager::GAME_STATUS::PLAY;
+  }
 };
 
 }  // namespace zolvani

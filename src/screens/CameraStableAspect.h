@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/Properties.h"
 
 namespace zolvani {
 
@@ -14,9 +15,9 @@ class CameraStableAspect : public engine::Component {
   void Update() override { UpdateCameraWithCheck(); }
 
   engine::Camera* refCamera = nullptr;
-  int width = 720;
-  int height = 1280;
-  float pixelPerUnit = 100;
+  engine::Property<int> width{this, "width", 720, engine::Above(0)};
+  engine::Property<int> height{this, "height", 1280, engine::Above(0)};
+  engine::Property<float> pixelPerUnit{this, "pixelPerUnit", 100, engine::Above(0)};
   int m_width = -1;
   int m_height = -1;
 

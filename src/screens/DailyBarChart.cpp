@@ -78,7 +78,7 @@ void DailyBarChart::Start() {
 }
 
 engine::ScrollSnap* DailyBarChart::List() const {
-  engine::Object* o = engine::Engine::Get().Find(listName);
+  engine::Object* o = engine::Engine::Get().Find(*listName);
   return o ? o->GetComponentInChildren<engine::ScrollSnap>() : nullptr;
 }
 

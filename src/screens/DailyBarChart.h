@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Properties.h"
 
 namespace engine {
 class ScrollSnap;
@@ -22,7 +23,7 @@ class DailyBarChart : public engine::Component {
   void Update() override;
 
   // The object whose list (on it or below it) holds one page a day.
-  std::string listName = "Scroll-Snap";
+  engine::Property<std::string> listName{this, "list", "Scroll-Snap"};
 
   // The highest figure on the scale for a largest day of `maxValue`: 1, 2 or 5 times a power of ten
   // at or above it (at least 10, so that a quiet month still reads as a chart and half the top is a

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Properties.h"
 #include "engine/SceneContract.h"
 #include "engine/Widgets.h"
 
@@ -30,10 +31,11 @@ class LoadingManager : public engine::Component {
   // (the cycle then starts over and the label keeps what it shows).
   static std::string TextAt(float time, float cycle);
 
+ private:
   engine::Need<engine::Text> loadingText{this, "LoadingText"};
   std::shared_ptr<engine::AsyncLoad> async;
-  float waitSec = 0.1f;
-  float cycle = 1.5f;
+  engine::Property<float> waitSec{this, "waitSec", 0.1f, engine::Above(0)};
+  engine::Property<float> cycle{this, "cycle", 1.5f, engine::Above(0)};
   float time = 0;
   bool isDone = false;
 

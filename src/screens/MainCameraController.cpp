@@ -32,13 +32,13 @@ engine::Vec2 MainCameraController::GetTargetAspect(engine::Vec2 screen) const {
   if (w <= 0 || h <= 0) return {};
   if (h < w) {
     const float r = w / h;
-    if (r < minAspect.x / minAspect.y) return minAspect;
-    if (r > maxAspect.x / maxAspect.y) return maxAspect;
+    if (r < minAspect->x / minAspect->y) return minAspect;
+    if (r > maxAspect->x / maxAspect->y) return maxAspect;
     return {};
   }
   const float r = h / w;
-  if (r < minAspect.y / minAspect.x) return minAspect;
-  if (r > maxAspect.y / maxAspect.x) return maxAspect;
+  if (r < minAspect->y / minAspect->x) return minAspect;
+  if (r > maxAspect->y / maxAspect->x) return maxAspect;
   return {};
 }
 

@@ -2,6 +2,7 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Properties.h"
 
 namespace zolvani {
 
@@ -13,10 +14,10 @@ class MainCameraController : public engine::Component {
   void Awake() override;
   void Start() override;
 
-  float maxWidth = 720;
-  float maxHeight = 1280;
-  engine::Vec2 maxAspect{9, 16};
-  engine::Vec2 minAspect{9, 16};
+  engine::Property<float> maxWidth{this, "maxWidth", 720, engine::Above(0)};  // the largest resolution
+  engine::Property<float> maxHeight{this, "maxHeight", 1280, engine::Above(0)};
+  engine::Property<engine::Vec2> maxAspect{this, "maxAspect", {9, 16}, engine::Above(0)};
+  engine::Property<engine::Vec2> minAspect{this, "minAspect", {9, 16}, engine::Above(0)};
   engine::Camera* came = nullptr;
 
   // For a screen of W x H pixels: the aspect to fit to, or (0, 0) when the screen's own is accepted.

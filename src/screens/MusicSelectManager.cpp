@@ -217,7 +217,7 @@ std::string MusicSelectManager::GetDetailTextOnLock() const {
   const int current = CurrentPanel();
   Music* before = MusicOnPanel(current == 0 ? count - 1 : current - 1);
   const bool known = before && CanSelect(ParseMusicNo(before->musicNo));
-  return LocalizeManager::GetDetailTextOnLock(known ? before->musicName : LOCKED_TITLE);
+  return LocalizeManager::GetDetailTextOnLock(known ? *before->musicName : LOCKED_TITLE);
 }
 
 int MusicSelectManager::GetSelectedMusicNo() const {

@@ -53,6 +53,7 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   // The piece announced on this visit, or -1.
   int AnnouncedMusicNo() const { return announcedMusicNo; }
 
+ private:
   // What the scene holds for this manager; the labels of fixed texts name their catalogue entries.
   engine::Need<engine::Text> hiyokoText{this, "HiyokoText", "musicSelectHiyokoText"};
   engine::Need<SoundManager> soundManager{this, "SoundManager"};  // the scene's own: it asks our status

@@ -125,4 +125,9 @@ void RecordManager::OnReportClose() {
   reportPanel->SetActive(false);
 }
 
+void RecordManager::OnPropertiesRead() {
+  if (engine::Engine::Exists() && !engine::Engine::Get().GetResources().FindTemplate(dailyElementTemplate))
+    throw engine::PropertyError("daily row template \"" + *dailyElementTemplate + "\" not found");
+}
+
 }  // namespace zolvani

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/Properties.h"
 #include "engine/SceneContract.h"
 #include "engine/Widgets.h"
 #include "managers/AbstractManager.h"
@@ -37,6 +38,7 @@ class RecordManager : public AbstractManager {
   // The four types' counts of a local day in the bank in use, in type order 1 to 4.
   static std::array<int, 4> DayCounts(const std::tm& localDay);
 
+ private:
   // What the scene holds, and the catalogue entry of each label.
   engine::Need<engine::Text> totalLabel{this, "TotalLabel", "recordLabel"};
   engine::Need<engine::Text> dailyLabel{this, "DailyLabel", "dailyLabel"};
@@ -56,7 +58,9 @@ class RecordManager : public AbstractManager {
   engine::Need<engine::Object> reportPanel{this, "ReportPanel"};
   engine::Need<engine::Text> reportText{this, "ReportText"};
   engine::ScrollSnap* scrollSnap = nullptr;  // on "Scroll-Snap" or below it (its "Content")
-  std::string dailyElementTemplate = DAILY_ELEMENT_TEMPLATE;
+  engine::Property<std::string> dailyElementTemplate{this, "dailyElementTemplate", DAILY_ELEMENT_TEMPLATE};
+  // Without its row template the screen could show no day: refuse the scene instead.
+  void OnPropertiesRead() override;
 
  private:
   void InitLocalize();

@@ -24,11 +24,11 @@ bool RectScalerWithViewport::ViewportPixels(float& vw, float& vh) const {
 }
 
 bool RectScalerWithViewport::ScaleFor(float vw, float vh, float& scale, engine::Vec2& size) const {
-  if (referenceResolution.x == 0 || referenceResolution.y == 0) return false;
+  if (referenceResolution->x == 0 || referenceResolution->y == 0) return false;
   if (vw == 0 || vh == 0) return false;
-  const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  const float e = std::log(vw / referenceResolution.x) / std::log(kLogBase) * (1 - m) +
-                  std::log(vh / referenceResolution.y) / std::log(kLogBase) * m;
+  const float m = std::clamp(*matchWidthOrHeight, 0.0f, 1.0f);
+  const float e = std::log(vw / referenceResolution->x) / std::log(kLogBase) * (1 - m) +
+                  std::log(vh / referenceResolution->y) / std::log(kLogBase) * m;
   scale = std::pow(kLogBase, e);
   if (!(scale > 0) || std::isnan(scale)) return false;
   size = {vw / scale, vh / scale};
@@ -36,7 +36,7 @@ bool RectScalerWithViewport::ScaleFor(float vw, float vh, float& scale, engine::
 }
 
 void RectScalerWithViewport::UpdateRect() {
-  if (referenceResolution.x == 0 || referenceResolution.y == 0) return;
+  if (referenceResolution->x == 0 || referenceResolution->y == 0) return;
   float vw = 0, vh = 0;
   if (!ViewportPixels(vw, vh)) return;
   float scale = 0;

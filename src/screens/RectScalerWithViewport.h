@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Properties.h"
 
 namespace engine {
 class Object;
@@ -19,8 +20,8 @@ class RectScalerWithViewport : public engine::Component {
   void Update() override { UpdateRectWithCheck(); }
 
   engine::Object* refRect = nullptr;
-  engine::Vec2 referenceResolution{720, 1280};
-  float matchWidthOrHeight = 0;
+  engine::Property<engine::Vec2> referenceResolution{this, "referenceResolution", {720, 1280}};
+  engine::Property<float> matchWidthOrHeight{this, "matchWidthOrHeight", 0};
   float m_width = -1;
   float m_height = -1;
   float m_matchWidthOrHeight = 0;

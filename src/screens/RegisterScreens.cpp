@@ -1,11 +1,21 @@
 #include "screens/RegisterScreens.h"
 
-#include <stdexcept>
-
 #include "engine/Registry.h"
+#include "screens/CameraStableAspect.h"
+#include "screens/DailyBarChart.h"
+#include "screens/IceKunController.h"
 #include "screens/LoadingManager.h"
+#include "screens/MainCameraController.h"
 #include "screens/MusicSelectManager.h"
 #include "screens/MusicSelectScrollMapController.h"
+#include "screens/PenguinController.h"
+#include "screens/PractiseListManager.h"
+#include "screens/RecordManager.h"
+#include "screens/RectScalerWithViewport.h"
+#include "screens/ScrollObject.h"
+#include "screens/SettingsManager.h"
+#include "screens/StarKunController.h"
+#include "screens/StudyListManager.h"
 #include "screens/TimingManager.h"
 #include "screens/TitleManager.h"
 
@@ -13,19 +23,14 @@ namespace zolvani {
 
 namespace {
 
-float SecondsProperty(const nlohmann::json& props, const char* name, float fallback) {
-  auto it = props.find(name);
-  if (it == props.end()) return fallback;
-  if (!it->is_number() || it->get<float>() <= 0)
-    throw std::runtime_error(std::string("\"") + name + "\" must be a number of seconds above 0");
-  return it->get<float>();
-}
-
-std::unique_ptr<engine::Component> MakeLoadingManager(const nlohmann::json& props) {
-  auto manager = std::make_unique<LoadingManager>();
-  manager->waitSec = SecondsProperty(props, "waitSec", manager->waitSec);
-  manager->cycle = SecondsProperty(props, "cycle", manager->cycle);
-  return manager;
+// A figure's tap goes to the figure that was tapped, not to the first of its kind in the scene.
+template <class T>
+void RegisterFigure(engine::Registry& registry, const std::string& type) {
+  registry.RegisterComponent<T>(type);
+  registry.RegisterHandler(type + ".Onclick", [](engine::Component& first, const engine::HandlerArgs& args) {
+    T* own = args.self ? args.self->GetComponent<T>() : nullptr;
+    (own ? *own : static_cast<T&>(first)).Onclick();
+  });
 }
 
 }  // namespace
@@ -40,7 +45,7 @@ void RegisterScreens(engine::Registry& registry) {
   registry.RegisterHandler("TitleManager.OnQuitYes", &TitleManager::OnQuitYes);
   registry.RegisterHandler("TitleManager.OnQuitNo", &TitleManager::OnQuitNo);
 
-  registry.RegisterComponent("LoadingManager", MakeLoadingManager);
+  registry.RegisterComponent<LoadingManager>("LoadingManager");
 
   registry.RegisterComponent<MusicSelectManager>("MusicSelectManager");
   registry.RegisterHandler("MusicSelectManager.MusicChange", &MusicSelectManager::MusicChange);
@@ -65,6 +70,44 @@ void RegisterScreens(engine::Registry& registry) {
                            &MusicSelectScrollMapController::OnNextPanel);
   registry.RegisterHandler("MusicSelectScrollMapController.OnPreviousPanel",
                            &MusicSelectScrollMapController::OnPreviousPanel);
+
+  // Screen fitting and the decorations.
+  registry.RegisterComponent<MainCameraController>("MainCameraController");
+  registry.RegisterComponent<CameraStableAspect>("CameraStableAspect");
+  registry.RegisterComponent<RectScalerWithViewport>("RectScalerWithViewport");
+  registry.RegisterComponent<ScrollObject>("ScrollObject");
+  RegisterFigure<IceKunController>(registry, "IceKunController");
+  RegisterFigure<PenguinController>(registry, "PenguinController");
+  RegisterFigure<StarKunController>(registry, "StarKunController");
+
+  registry.RegisterComponent<RecordManager>("RecordManager");
+  registry.RegisterComponent<DailyBarChart>("DailyBarChart");
+  registry.RegisterHandler("RecordManager.OnTitleButton", &RecordManager::OnTitleButton);
+  registry.RegisterComponent<PractiseListManager>("PractiseListManager");
+  registry.RegisterHandler("PractiseListManager.OnPractiseListButton",
+                           &PractiseListManager::OnPractiseListButton);
+  registry.RegisterHandler("RecordManager.OnPreviousDay", &RecordManager::OnPreviousDay);
+  registry.RegisterHandler("RecordManager.OnNextDay", &RecordManager::OnNextDay);
+  registry.RegisterHandler("RecordManager.OnStudyList", &RecordManager::OnStudyList);
+  registry.RegisterHandler("RecordManager.OnSaveReport", &RecordManager::OnSaveReport);
+  registry.RegisterHandler("RecordManager.OnReportClose", &RecordManager::OnReportClose);
+  registry.RegisterComponent<StudyListManager>("StudyListManager");
+  registry.RegisterHandler("StudyListManager.OnPreviousPage", &StudyListManager::OnPreviousPage);
+  registry.RegisterHandler("StudyListManager.OnNextPage", &StudyListManager::OnNextPage);
+  registry.RegisterHandler("StudyListManager.OnBack", &StudyListManager::OnBack);
+
+  registry.RegisterComponent<SettingsManager>("SettingsManager");
+  registry.RegisterHandler("SettingsManager.ChangeBGMVolume", &SettingsManager::ChangeBGMVolume);
+  registry.RegisterHandler("SettingsManager.ChangeSEVolume", &SettingsManager::ChangeSEVolume);
+  registry.RegisterHandler("SettingsManager.OnVibration", &SettingsManager::OnVibration);
+  registry.RegisterHandler("SettingsManager.OnLanguageButton", &SettingsManager::OnLanguageButton);
+  registry.RegisterHandler("SettingsManager.OnShare", &SettingsManager::OnShare);
+  registry.RegisterHandler("SettingsManager.OnOtherApp", &SettingsManager::OnOtherApp);
+  registry.RegisterHandler("SettingsManager.OnPrivacyPolicy", &SettingsManager::OnPrivacyPolicy);
+  registry.RegisterHandler("SettingsManager.OnTitle", &SettingsManager::OnTitle);
+  registry.RegisterHandler("SettingsManager.OnTiming", &SettingsManager::OnTiming);
+  registry.RegisterHandler("SettingsManager.OnCreditButton", &SettingsManager::OnCreditButton);
+  registry.RegisterHandler("SettingsManager.OnCreditCloseButton", &SettingsManager::OnCreditCloseButton);
 }
 
 }  // namespace zolvani

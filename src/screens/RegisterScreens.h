@@ -6,7 +6,8 @@ class Registry;
 
 namespace zolvani {
 
-// The title, loading and music select screens' components and button handlers.
+// The front-end screens' components and button handlers: title, loading, music select, record and
+// settings, screen fitting and the decorations.
 void RegisterScreens(engine::Registry& registry);
 
 }  // namespace zolvani

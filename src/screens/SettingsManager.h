@@ -38,6 +38,7 @@ class SettingsManager : public AbstractManager {
   void OnCreditButton();
   void OnCreditCloseButton();
 
+ private:
   // What the scene holds, and the catalogue entry of each label. The title music and the sound
   // manager come from the title; opened on its own (a test, --scene) the screen works without them.
   engine::Maybe<Music> titleBGM{this, TITLE_MUSIC};

@@ -116,7 +116,7 @@ void TimingManager::Update() {
     running = false;
     Say("timingTooFewText");
     tapButton->SetActive(false);
-    againButton->SetActive(true);
+    ShowAgain(false);
   }
 }
 
@@ -142,6 +142,14 @@ void TimingManager::Finish() {
   Say(result.trusted ? "timingKeepText" : "timingWideText");
   tapButton->SetActive(false);
   keepButton->SetActive(result.trusted);
+  ShowAgain(result.trusted);
+}
+
+void TimingManager::ShowAgain(bool besideKeep) {
+  // Beside "Keep" when there is something to keep, else alone in the middle.
+  engine::Vec3 at = againButton->LocalPosition();
+  at.x = besideKeep ? -keepButton->LocalPosition().x : 0;
+  againButton->SetLocalPosition(at);
   againButton->SetActive(true);
 }
 

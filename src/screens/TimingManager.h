@@ -68,6 +68,7 @@ class TimingManager : public AbstractManager {
   void Begin();
   void Finish();
   void ShowCount();
+  void ShowAgain(bool besideKeep);
   void Say(const std::string& entry);
   double HeardClickTime() const;
 

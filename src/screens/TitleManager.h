@@ -40,6 +40,7 @@ class TitleManager : public AbstractManager {
 
   TITLE_SELECT_STATUS GetTitleSelectStatus() const { return titleSelectStatus; }
 
+ private:
   // Both may be made by this manager, so they are looked up when the scene starts.
   engine::Handle soundManager;
   engine::Handle titleBGM;

@@ -5,6 +5,7 @@
 
 #include "engine/Ads.h"
 #include "engine/Component.h"
+#include "engine/Properties.h"
 
 namespace engine {
 class MainThreadQueue;
@@ -38,7 +39,8 @@ class AdInterstitial : public engine::Component {
   std::string adUnitId;
   std::unique_ptr<engine::InterstitialAd> interstitial;
   bool showing = false;
-  float closeTimeout = DEFAULT_CLOSE_TIMEOUT;  // unscaled seconds
+  engine::Property<float> closeTimeout{this, "closeTimeout", DEFAULT_CLOSE_TIMEOUT,
+                                       engine::Above(0)};  // unscaled seconds
 
   // The main thread's queue, taken by the latest interstitial to start (read by the network's thread).
   static std::atomic<engine::MainThreadQueue*> _context;

@@ -1,19 +1,15 @@
 #pragma once
-#include "engine/Component.h"
+#include "play/AnswerButton.h"
+#include "tutorial/TutorialManager.h"
 
 namespace zolvani {
 
-class TutorialManager;
-
 // An answer button of the tutorial: every press goes to the manager, which alone decides whether
 // the script is waiting for an answer.
-class OptionControllerTutorial : public engine::Component {
+class OptionControllerTutorial : public AnswerButton {
  public:
+  OptionControllerTutorial() : AnswerButton(TutorialManager::OBJECT_NAME) {}
   const char* TypeName() const override { return "OptionControllerTutorial"; }
-  void Awake() override;
-  void OnClick();
-
-  TutorialManager* manager = nullptr;
 };
 
 }  // namespace zolvani

@@ -6,6 +6,7 @@
 #include "core/Music.h"
 #include "core/SettingsData.h"
 #include "engine/Engine.h"
+#include "engine/Properties.h"
 #include "engine/Widgets.h"
 #include "play/Popup.h"
 #include "text/LocalizeManager.h"
@@ -30,25 +31,67 @@ void Show(engine::Object* object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-// The three judged questions: the step that awaits the answer, the right answer, and what the
-// question and the two buttons show once it is given (the next right answer is always on the first).
+// The three judged questions: the hint said on a wrong answer (the step after the one that asks),
+// the right answer, and what the question and the two buttons show once it is given (the next right
+// answer is always on the first).
 struct Judged {
-  int index;
+  TutorialManager::Step hint;
   const std::string& (*answer)();
   const char* nextQuestion;
   const std::string& (*nextFirst)();
   const std::string& (*nextSecond)();
 };
 const Judged JUDGED[] = {
-    {5, &LocalizeManager::GetHydrogenElement, "B", &LocalizeManager::GetBoronElement,
-     &LocalizeManager::GetCarbonElement},
-    {12, &LocalizeManager::GetBoronElement, "F", &LocalizeManager::GetFluorineElement,
-     &LocalizeManager::GetNeonElement},
-    {20, &LocalizeManager::GetFluorineElement, "Al", &LocalizeManager::GetAluminumElement,
-     &LocalizeManager::GetSiliconElement},
+    {TutorialManager::HINT_HYDROGEN, &LocalizeManager::GetHydrogenElement, "B",
+     &LocalizeManager::GetBoronElement, &LocalizeManager::GetCarbonElement},
+    {TutorialManager::HINT_PRESS_NOW, &LocalizeManager::GetBoronElement, "F",
+     &LocalizeManager::GetFluorineElement, &LocalizeManager::GetNeonElement},
+    {TutorialManager::HINT_PRESS_NOW_AGAIN, &LocalizeManager::GetFluorineElement, "Al",
+     &LocalizeManager::GetAluminumElement, &LocalizeManager::GetSiliconElement},
 };
 
 }  // namespace
+
+// The script, top to bottom. Each step shows its sentence (an empty one leaves the last standing), then
+// does what its last column says. While it waits for anything but a tap the bubble's taps do nothing
+// and the prompt is put away; the first tap step after such a wait starts the prompt again.
+const TutorialManager::ScriptStep TutorialManager::SCRIPT[SENTENCE_COUNT] = {
+    {GREETING, Wait::Tap, nullptr},
+    {ABOUT_THE_GAME, Wait::Tap, nullptr},
+    {QUIZ_FIRST, Wait::Tap, nullptr},
+    {SHOW_QUESTION, Wait::Tap, [](TutorialManager& t) { t.ShowQuestion(); }},  // "H" and two buttons
+    {ASK_HYDROGEN, Wait::Answer, nullptr},
+    {HINT_HYDROGEN, Wait::Answer, nullptr},
+    {RHYTHM_NEXT, Wait::Tap, nullptr},
+    {WATCH_MY_FACE, Wait::Tap, [](TutorialManager& t) { t.ShowLane(); }},
+    {FIRST_DEMO, Wait::Demonstration, [](TutorialManager& t) { t.PlayFor(FIRST_DEMO_SECONDS); }},
+    {PRESS_AT_MY_FACE, Wait::Tap, nullptr},
+    {PLAY_TO_NAVI, Wait::Navi, [](TutorialManager& t) { t.PlayToNavi(); }},
+    {PRESS_NOW, Wait::Answer, [](TutorialManager& t) { t.Stop(); }},  // "B", at the navi
+    {HINT_PRESS_NOW, Wait::Answer, nullptr},
+    {EATEN, Wait::Tap, [](TutorialManager& t) { t.Eat(FIRST_EATEN, 0); }},
+    {HUNGER_METER, Wait::Tap, [](TutorialManager& t) { t.ShowMeter(); }},
+    {METER_DEMO, Wait::Demonstration,
+     [](TutorialManager& t) {
+       Show(t.meterAttentionWindow.Get(), true);
+       t.PlayFor(METER_DEMO_SECONDS);
+     }},
+    {METER_SHRANK, Wait::Tap, [](TutorialManager& t) { Show(t.meterAttentionWindow.Get(), false); }},
+    {YOUR_TURN, Wait::Tap, nullptr},
+    {PLAY_TO_NAVI_AGAIN, Wait::Navi, [](TutorialManager& t) { t.PlayToNavi(); }},
+    {PRESS_NOW_AGAIN, Wait::Answer, [](TutorialManager& t) { t.Stop(); }},  // "F", at the navi
+    {HINT_PRESS_NOW_AGAIN, Wait::Answer, nullptr},
+    {FED, Wait::Tap, [](TutorialManager& t) { t.Eat(SECOND_EATEN, 1); }},
+    {CLEAR_MARK, Wait::Tap, nullptr},
+    {THE_END, Wait::End, [](TutorialManager& t) { t.BackToTitleAfter(END_SECONDS); }},
+    {AFTER_THE_END, Wait::End, nullptr},
+};
+
+const TutorialManager::ScriptStep* TutorialManager::Row(int step) {
+  for (const ScriptStep& row : SCRIPT)
+    if (row.step == step) return &row;
+  return nullptr;
+}
 
 TutorialManager::TutorialManager() = default;
 TutorialManager::~TutorialManager() = default;
@@ -185,94 +228,67 @@ void TutorialManager::PlayFor(float seconds) {
 }
 
 bool TutorialManager::WaitsForNavi() const {
-  return tutorialIndex == 11 || tutorialIndex == 19;
+  const ScriptStep* running = Row(tutorialIndex - 1);
+  return running && running->wait == Wait::Navi;
 }
 
 void TutorialManager::DoEvent(int step) {
-  switch (step) {
-    case 3:
-      Show(questionWindow.Get(), true);
-      Show(&question->GetObject(), true);
-      for (engine::Object* option : options.All()) Show(option, true);
-      break;
-    case 4:
-      isForwardMessageDisable = true;
-      StopMessagePrompt();
-      break;
-    case 6:
-    case 9:
-      RestartMessagePrompt();
-      break;
-    case 7:
-      Show(targetPointRow.Get(), true);
-      Show(&justP->GetObject(), true);
-      MakeTargetPoint();
-      // "Look at my face down below": the bubble goes over the penguin while the lane is explained.
-      PlaceBubble(true);
-      break;
-    case 8:
-      StopMessagePrompt();
-      isForwardMessageDisable = true;
-      PlayFor(FIRST_DEMO_SECONDS);
-      break;
-    case 10:
-    case 18: {
-      // Runs until an ice cream reaches the navi (the lane's hook forwards then).
-      StopMessagePrompt();
-      isForwardMessageDisable = true;
-      auto sequence = Tw().Sequence();
-      sequence->AppendCallback([this] { Play(); });
-      sequence->SetLink(GetObject());
-      sequence->Play();
-      break;
-    }
-    case 11:
-    case 19:
-      isForwardMessageDisable = true;
-      Stop();
-      break;
-    case 13:
-    case 21: {
-      // The ice cream halted at the navi is eaten: marked first, so its leaving is no miss.
-      const int eaten = step == 13 ? 1 : 4;
-      RestartMessagePrompt();
-      Vibrate();
-      if (rhythmGoodMove) rhythmGoodMove->Restart();
-      CollapseTargetPoint(eaten);
-      lane.Remove(eaten);
-      if (step == 21) UpdateVital(1);
-      break;
-    }
-    case 14:
-      // The meter comes in "up top", where the bubble stood: back under the lane.
-      PlaceBubble(false);
-      vitalValue = VITAL_SHOWN;
-      UpdateVital(0);
-      Show(vitalGagePanel.Get(), true);
-      break;
-    case 15:
-      StopMessagePrompt();
-      Show(meterAttentionWindow.Get(), true);
-      isForwardMessageDisable = true;
-      PlayFor(METER_DEMO_SECONDS);
-      break;
-    case 16:
-      RestartMessagePrompt();
-      Show(meterAttentionWindow.Get(), false);
-      break;
-    case 23: {
-      StopMessagePrompt();
-      auto sequence = Tw().Sequence();
-      sequence->AppendInterval(END_SECONDS);
-      sequence->AppendCallback([] { engine::Engine::Get().LoadScene("Title"); });
-      sequence->SetLink(GetObject());
-      sequence->Play();
-      isForwardMessageDisable = true;
-      break;
-    }
-    default:
-      break;
+  const ScriptStep* row = Row(step);
+  if (!row) return;
+  if (row->wait != Wait::Tap) {
+    StopMessagePrompt();
+    isForwardMessageDisable = true;
+  } else if (const ScriptStep* before = Row(step - 1); before && before->wait != Wait::Tap) {
+    RestartMessagePrompt();
   }
+  if (row->does) row->does(*this);
+}
+
+void TutorialManager::ShowQuestion() {
+  Show(questionWindow.Get(), true);
+  Show(&question->GetObject(), true);
+  for (engine::Object* option : options.All()) Show(option, true);
+}
+
+void TutorialManager::ShowLane() {
+  Show(targetPointRow.Get(), true);
+  Show(&justP->GetObject(), true);
+  MakeTargetPoint();
+  // "Look at my face down below": the bubble goes over the penguin while the lane is explained.
+  PlaceBubble(true);
+}
+
+// Runs until an ice cream reaches the navi (the lane's hook forwards then).
+void TutorialManager::PlayToNavi() {
+  auto sequence = Tw().Sequence();
+  sequence->AppendCallback([this] { Play(); });
+  sequence->SetLink(GetObject());
+  sequence->Play();
+}
+
+// The ice cream halted at the navi is eaten: marked first, so its leaving is no miss.
+void TutorialManager::Eat(int point, float vitalGain) {
+  Vibrate();
+  if (rhythmGoodMove) rhythmGoodMove->Restart();
+  CollapseTargetPoint(point);
+  lane.Remove(point);
+  if (vitalGain != 0) UpdateVital(vitalGain);
+}
+
+void TutorialManager::ShowMeter() {
+  // The meter comes in "up top", where the bubble stood: back under the lane.
+  PlaceBubble(false);
+  vitalValue = VITAL_SHOWN;
+  UpdateVital(0);
+  Show(vitalGagePanel.Get(), true);
+}
+
+void TutorialManager::BackToTitleAfter(float seconds) {
+  auto sequence = Tw().Sequence();
+  sequence->AppendInterval(seconds);
+  sequence->AppendCallback([] { engine::Engine::Get().LoadScene("Title"); });
+  sequence->SetLink(GetObject());
+  sequence->Play();
 }
 
 // ---- Judging --------------------------------------------------------------------------------------
@@ -281,7 +297,7 @@ void TutorialManager::JudgeAnswer(const std::string& answerString, engine::Objec
   if (isMovingOtherScene) return;
   const Judged* judged = nullptr;
   for (const auto& j : JUDGED)
-    if (j.index == tutorialIndex) judged = &j;
+    if (j.hint == tutorialIndex) judged = &j;
   if (!judged) return;
   if (answerString != judged->answer()) {
     InCorrectButtonAction(optionButton);
@@ -379,6 +395,12 @@ void TutorialManager::OnReturnButtonOnPausePanel() {
   // Safe without a confirmation panel: then there is only the back button to show again.
   Show(confirmQuitPanel.Get(), false);
   Show(pauseButton.Get(), true);
+}
+
+void TutorialManager::OnPropertiesRead() {
+  if (engine::Engine::Exists() && !engine::Engine::Get().GetResources().FindTemplate(TARGET_POINT_TEMPLATE))
+    throw engine::PropertyError(std::string("target point template \"") + TARGET_POINT_TEMPLATE +
+                                "\" not found");
 }
 
 }  // namespace zolvani

@@ -32,12 +32,48 @@ class TutorialManager : public AbstractGameManager {
   static constexpr float END_SECONDS = 4.0f;
   static constexpr float BACK_SECONDS = 2.0f;
   static constexpr float PROMPT_BLINK = 0.3f;
-  // Points 1 and 4 are the ones the script halts at and feeds to the mascot.
-  static constexpr size_t MIN_BEATS = 5;
+  // The demonstration's ice creams that the script halts at the navi and feeds to the mascot.
+  static constexpr int FIRST_EATEN = 1;
+  static constexpr int SECOND_EATEN = 4;
+  static constexpr size_t MIN_BEATS = SECOND_EATEN + 1;
+
+  // The script's steps, in order; each is the position of its sentence in the catalogue's list.
+  enum Step : int {
+    GREETING,
+    ABOUT_THE_GAME,
+    QUIZ_FIRST,
+    SHOW_QUESTION,
+    ASK_HYDROGEN,
+    HINT_HYDROGEN,  // said on a wrong answer to the step before
+    RHYTHM_NEXT,
+    WATCH_MY_FACE,
+    FIRST_DEMO,
+    PRESS_AT_MY_FACE,
+    PLAY_TO_NAVI,
+    PRESS_NOW,
+    HINT_PRESS_NOW,
+    EATEN,
+    HUNGER_METER,
+    METER_DEMO,
+    METER_SHRANK,
+    YOUR_TURN,
+    PLAY_TO_NAVI_AGAIN,
+    PRESS_NOW_AGAIN,
+    HINT_PRESS_NOW_AGAIN,
+    FED,
+    CLEAR_MARK,
+    THE_END,
+    AFTER_THE_END,
+    STEP_COUNT
+  };
+  static_assert(STEP_COUNT == SENTENCE_COUNT, "one step a sentence");
 
   TutorialManager();
   ~TutorialManager() override;
   const char* TypeName() const override { return "TutorialManager"; }
+  // Without its ice creams the demonstration would never reach the navi and the script would wait
+  // for ever: the scene is refused instead.
+  void OnPropertiesRead() override;
 
   void Awake() override;
   void Start() override;
@@ -51,10 +87,18 @@ class TutorialManager : public AbstractGameManager {
   void Stop();
   void JustMeetPoint();
   void UpdateVital(float addValue);
-  // While the script waits for an ice cream to reach the navi (steps 10 and 18 running): that one
-  // halts the demonstration and forwards the script.
+  // While the script waits for an ice cream to reach the navi (PLAY_TO_NAVI running): that one halts
+  // the demonstration and forwards the script.
   bool WaitsForNavi() const;
 
+  Music* GetMusic() const;
+  // What a test reads of the script; the screen shows the rest.
+  int NextStep() const { return tutorialIndex; }               // the step the next forward runs
+  bool TakesTaps() const { return !isForwardMessageDisable; }  // false while a wait is not for a tap
+  float Vital() const { return vitalValue; }
+  const Lane& Demonstration() const { return lane; }
+
+ private:
   bool isMovingOtherScene = false;
   bool isForwardMessageDisable = false;
   std::vector<std::string> characterSentense;
@@ -94,12 +138,26 @@ class TutorialManager : public AbstractGameManager {
   static constexpr const char* BUBBLE_ABOVE_PICTURE = "images/bubble_tall_down.svg";
   static constexpr float BUBBLE_ABOVE_BODY_RISE = 28.0f;
 
-  Music* GetMusic() const;
+  // What a step waits for before the next one runs: a tap on the bubble (the prompt blinks), the right
+  // answer, a timed demonstration, an ice cream at the navi, or nothing more (the way out).
+  enum class Wait { Tap, Answer, Demonstration, Navi, End };
+  struct ScriptStep {
+    Step step;
+    Wait wait;
+    void (*does)(TutorialManager&);  // as its sentence shows; nullptr: nothing more
+  };
+  static const ScriptStep SCRIPT[SENTENCE_COUNT];
+  static const ScriptStep* Row(int step);
 
- private:
   void PrepareSentense();
   bool AnyPointAhead() const;
   void DoEvent(int step);
+  void ShowQuestion();
+  void ShowLane();
+  void PlayToNavi();
+  void Eat(int point, float vitalGain);
+  void ShowMeter();
+  void BackToTitleAfter(float seconds);
   void GetNextMessage();
   void MakeTargetPoint();
   void CollapseTargetPoint(int index);

@@ -178,9 +178,9 @@ TEST(MusicTemplates, EachCarriesItsOwnNumberChartPictureAndRecording) {
     EXPECT_EQ(music->musicNo, std::to_string(piece));
     EXPECT_GE(music->difficulty, 1);
     EXPECT_LE(music->difficulty, 5);
-    EXPECT_FALSE(music->musicName.empty());
-    EXPECT_FALSE(music->musicDetail.empty());
-    EXPECT_TRUE(std::filesystem::exists(kAssets + music->picture)) << music->picture;
+    EXPECT_FALSE(music->musicName->empty());
+    EXPECT_FALSE(music->musicDetail->empty());
+    EXPECT_TRUE(std::filesystem::exists(kAssets + *music->picture)) << *music->picture;
     if (piece == 99) {
       EXPECT_TRUE(music->zones.empty()) << "the title music has no chart";
     } else {

@@ -10,7 +10,10 @@
 
 #include "GameHarness.h"
 #include "engine/Engine.h"
+#include "engine/Properties.h"
+#include "engine/Registry.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/SceneContract.h"
 #include "engine/SceneLoader.h"
 #include "engine/Widgets.h"
@@ -162,6 +165,127 @@ TEST_P(ShippedScene, EveryEntryLabelFindsItsText) {
     });
   }
 }
+
+// One declared property of a component written in a file: where it is, so that a copy can spoil it.
+struct Declared {
+  json::json_pointer component;  // the component's entry in the file
+  std::string object, type, key;
+};
+
+// The keys each component type declares, as the registry makes it.
+std::vector<std::string> DeclaredKeys(GameHarness& game, const std::string& type) {
+  std::vector<std::string> keys;
+  auto component = game.Engine().GetRegistry().Create(type, json{{"type", type}});
+  if (component)
+    for (const engine::PropertySlot* slot : component->DeclaredProperties()) keys.push_back(slot->Key());
+  return keys;
+}
+
+// Every declared property of every component written in `file` (a scene's objects or a template's
+// object, children included; not what templates used inside it hold, which their own files answer for).
+void CollectDeclared(GameHarness& game, const json& object, const json::json_pointer& at,
+                     std::vector<Declared>& out) {
+  if (object.is_array()) {
+    for (size_t i = 0; i < object.size(); ++i) CollectDeclared(game, object[i], at / i, out);
+    return;
+  }
+  if (!object.is_object()) return;
+  if (object.contains("components"))
+    for (size_t i = 0; i < object["components"].size(); ++i) {
+      const json& c = object["components"][i];
+      std::string type = c.is_string() ? c.get<std::string>() : c.value("type", "");
+      for (auto& key : DeclaredKeys(game, type))
+        out.push_back({at / "components" / i, object.value("name", "?"), type, key});
+    }
+  if (object.contains("children")) CollectDeclared(game, object["children"], at / "children", out);
+}
+
+// The key with one letter left out: "initTime" -> "initime".
+std::string Misspelt(const std::string& key) {
+  std::string wrong = key;
+  wrong.erase(wrong.size() / 2, 1);
+  return wrong;
+}
+
+// The file with that property set to `value` under `key` (the declared key taken out).
+json Spoilt(json file, const Declared& d, const std::string& key, const json& value) {
+  json& component = file[d.component];
+  if (component.is_string()) component = json{{"type", component}};
+  component.erase(d.key);
+  component[key] = value;
+  return file;
+}
+
+// Every file a shipped scene is made of that writes components: the scenes and the templates.
+std::vector<std::string> ShippedFiles() {
+  std::vector<std::string> files;
+  for (const char* folder : {"scenes", "Prefabs", "Music"})
+    for (auto& entry : fs::recursive_directory_iterator(ASSETS / folder))
+      if (entry.path().extension() == ".json")
+        files.push_back(fs::relative(entry.path(), ASSETS).replace_extension().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Builds a copy of `file` (a scene, or a template on its own) from `root`; the loader's message.
+std::string LoadError(const TempDir& root, const std::string& file) {
+  GameHarness game(WithRoot(root));
+  if (file.rfind("scenes/", 0) == 0) {
+    if (game.LoadScene(file.substr(7))) return "";
+    EXPECT_EQ(game.Device().errors.size(), 1u) << "one line, and only one";
+    return game.Engine().LastError();
+  }
+  engine::Scene scratch("PropertyCheck");
+  std::vector<engine::Object*> made;
+  std::string error;
+  engine::SceneLoader::BuildObject(game.Engine(), json{{"template", file}}, file, scratch, nullptr, made,
+                                   error);
+  return error;
+}
+
+// Each declared property of each component in a shipped file, misspelt or of the wrong type in a copy
+// of the file, fails the load with one line naming the file, the object, the component and the key.
+class ShippedFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedFile, AMisspeltOrWronglyTypedPropertyFailsTheLoadNamingIt) {
+  const std::string& file = GetParam();
+  const bool scene = file.rfind("scenes/", 0) == 0;
+  const json original = ReadJson(ASSETS / (file + ".json"));
+  std::vector<Declared> declared;
+  {
+    GameHarness game;
+    CollectDeclared(game, scene ? original["objects"] : original,
+                    scene ? json::json_pointer("/objects") : json::json_pointer(), declared);
+  }
+  if (file == "scenes/ModeBScene") {
+    EXPECT_GE(declared.size(), 4u) << "the stage and its advert declare theirs";
+  }
+  for (const Declared& d : declared) {
+    SCOPED_TRACE(d.type + "." + d.key);
+    const json value =
+        original[d.component].is_object() ? original[d.component].value(d.key, json(0)) : json(0);
+    TempDir dir;
+    const fs::path copy = fs::path(dir.Path()) / (file + ".json");
+    fs::create_directories(copy.parent_path());
+    const std::string prefix = copy.string() + ": object '" + d.object + "': component \"" + d.type + "\": ";
+
+    std::ofstream(copy) << Spoilt(original, d, Misspelt(d.key), value).dump(1);
+    EXPECT_EQ(LoadError(dir, file), prefix + "unknown property \"" + Misspelt(d.key) + "\"");
+
+    std::ofstream(copy) << Spoilt(original, d, d.key, json::object()).dump(1);
+    std::string wrong = LoadError(dir, file);
+    EXPECT_EQ(wrong.substr(0, prefix.size()), prefix) << wrong;
+    EXPECT_EQ(wrong.substr(prefix.size()).rfind("\"" + d.key + "\" must be ", 0), 0u) << wrong;
+    EXPECT_EQ(wrong.find('\n'), std::string::npos) << wrong;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShippedFile, ::testing::ValuesIn(ShippedFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '/', '_');
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScene, ::testing::ValuesIn(ShippedScenes()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "SdlText.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/Widgets.h"
@@ -25,16 +26,8 @@ using zolvani::testing::GameHarness;
 
 namespace {
 
-class PictureCacheTest : public ::testing::Test {
+class PictureCacheTest : public zolvani::testing::WithSdlText<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    SDL_Init(0);
-    TTF_Init();
-  }
-  static void TearDownTestSuite() {
-    TTF_Quit();
-    SDL_Quit();
-  }
   static GameHarness::Options Options() {
     GameHarness::Options o;
     o.registerGame = false;

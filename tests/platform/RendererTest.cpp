@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "GameHarness.h"
+#include "SdlText.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "platform/HeadlessCanvas.h"
@@ -17,17 +18,8 @@ using zolvani::testing::GameHarness;
 namespace {
 
 // The software renderer drawing the engine's scene into an image: what a player would see.
-class RendererTest : public ::testing::Test {
+class RendererTest : public zolvani::testing::WithSdlText<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    SDL_Init(0);
-    TTF_Init();
-  }
-  static void TearDownTestSuite() {
-    TTF_Quit();
-    SDL_Quit();
-  }
-
   GameHarness game{Options()};
 
   static GameHarness::Options Options() {

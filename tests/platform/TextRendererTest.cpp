@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "SdlText.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "platform/FontLibrary.h"
@@ -18,16 +19,8 @@ using zolvani::testing::GameHarness;
 
 namespace {
 
-class TextRendererTest : public ::testing::Test {
+class TextRendererTest : public zolvani::testing::WithSdlText<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    SDL_Init(0);
-    TTF_Init();
-  }
-  static void TearDownTestSuite() {
-    TTF_Quit();
-    SDL_Quit();
-  }
   static GameHarness::Options Options() {
     GameHarness::Options o;
     o.registerGame = false;

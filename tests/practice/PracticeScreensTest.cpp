@@ -26,7 +26,7 @@ TEST_P(PracticeScreens, EveryMomentFitsItsBoxes) {
   auto& gm = *h.Find("GameManager")->GetComponent<GameManagerModeA>();
   ASSERT_TRUE(h.Tap("Name2FormulaButton"));  // the longest questions
   for (int i = 0; i < 3; ++i) {
-    const bool left = h.Label("OptionLeft") == gm.answer;
+    const bool left = h.Label("OptionLeft") == gm.Answer();
     ASSERT_TRUE(h.Tap(left ? "OptionLeft" : "OptionRight"));
   }
   h.StepSeconds(0.3f);

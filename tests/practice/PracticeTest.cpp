@@ -44,7 +44,7 @@ class Practice : public ::testing::Test {
   // The button holding the right answer, or the other one.
   std::string OptionName(bool right) {
     for (const char* name : {"OptionLeft", "OptionRight"})
-      if ((h.Label(name) == Gm().answer) == right) return name;
+      if ((h.Label(name) == Gm().Answer()) == right) return name;
     return "";
   }
   void Answer(bool right) {
@@ -94,7 +94,7 @@ TEST_F(Practice, StartsOnTheTypePanelWithTheMascotsQuestionAndDeadAnswerButtons)
   for (const char* key : {"Left", "F", "Right", "J"}) h.Key(key);
   ASSERT_TRUE(h.Click("OptionLeft"));
   h.Step(1);
-  EXPECT_EQ(Gm().scoreValue, 0);
+  EXPECT_EQ(Gm().Score(), 0);
   EXPECT_EQ(h.Label("HiyokoText"), LocalizeManager::GetNonRhythmInitHiyokoText());
   EXPECT_EQ(Stored(PrefsKeys::Total(1)), 0);
 }
@@ -116,7 +116,7 @@ TEST_F(Practice, EachTypeAsksItsOwnQuestionsToItsOwnMusic) {
     auto entry = std::find_if(list.begin(), list.end(),
                               [&](const auto& e) { return e.sentence == h.Label("Question"); });
     ASSERT_NE(entry, list.end()) << h.Label("Question");
-    EXPECT_EQ(Gm().answer, entry->answer);
+    EXPECT_EQ(Gm().Answer(), entry->answer);
     EXPECT_NE(h.Label("OptionLeft"), h.Label("OptionRight"));
     EXPECT_FALSE(OptionName(true).empty());
     EXPECT_EQ(PlayingMusicNo(), type);
@@ -185,7 +185,7 @@ TEST_F(Practice, TypeSelectAndAnotherTypeKeepTheCountersAndSwitchTheMusic) {
   Answer(true);
   Answer(true);
   ASSERT_EQ(PlayingMusicNo(), 1);
-  engine::Handle firstPiece = Gm().music;
+  engine::Handle firstPiece = Gm().Piece();
   ASSERT_TRUE(h.Tap("CancelButton"));
   EXPECT_TRUE(h.IsShown("QuizTypeSelectPanel"));
   EXPECT_EQ(Gm().GetGameStatus(), Status::STOP);
@@ -250,11 +250,11 @@ TEST_F(Practice, KeysChooseAnswerAndLeave) {
   const bool rightOnLeft = OptionName(true) == "OptionLeft";
   h.Key(rightOnLeft ? "F" : "J");
   h.Step(1);
-  EXPECT_EQ(Gm().scoreValue, 1);
+  EXPECT_EQ(Gm().Score(), 1);
   const bool nextOnLeft = OptionName(true) == "OptionLeft";
   h.Key(nextOnLeft ? "Left" : "Right");
   h.Step(1);
-  EXPECT_EQ(Gm().scoreValue, 2);
+  EXPECT_EQ(Gm().Score(), 2);
   h.Key("Escape");
   h.Step(1);
   EXPECT_EQ(h.Label("HiyokoText"), LocalizeManager::GetNonRhythmEndHiyokoText());

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "LabelFit.h"
+#include "SdlText.h"
 #include "StageFixture.h"
 #include "engine/Widgets.h"
 #include "platform/HeadlessCanvas.h"
@@ -22,16 +23,8 @@ namespace {
 
 // Draws the stage at its four moments in both languages (PNGs under the build folder, to look at)
 // and checks that every label shown fits its box at a readable size.
-class StageScreens : public ::testing::TestWithParam<const char*> {
+class StageScreens : public WithSdlText<::testing::TestWithParam<const char*>> {
  protected:
-  static void SetUpTestSuite() {
-    SDL_Init(0);
-    TTF_Init();
-  }
-  static void TearDownTestSuite() {
-    TTF_Quit();
-    SDL_Quit();
-  }
   void Shoot(Stage& s, const std::string& moment) {
     platform::HeadlessCanvas canvas;
     ASSERT_TRUE(canvas.Ok()) << canvas.Error();

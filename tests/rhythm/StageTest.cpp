@@ -6,6 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "SceneEdit.h"
 #include "StageFixture.h"
 #include "audio/SoundManager.h"
 #include "core/Music.h"
@@ -60,19 +61,8 @@ TEST(Stage, StartsWithEverythingInItsPlace) {
 TEST(Stage, SceneWithoutAnObjectTheStageNeedsIsRefusedNamingIt) {
   for (const char* missing : {"RhythmGood", "NonVitalGage", "HiyokoResult"}) {
     Stage s("2.0");
-    auto scene = nlohmann::json::parse(
-        std::ifstream(std::string(ZOLVANI_ASSETS_DIR) + "/scenes/" + GameManager::SCENE_NAME + ".json"));
-    std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& list) {
-      for (auto it = list.begin(); it != list.end();) {
-        if (it->value("name", "") == missing) {
-          it = list.erase(it);
-          continue;
-        }
-        if (it->contains("children")) drop((*it)["children"]);
-        ++it;
-      }
-    };
-    drop(scene["objects"]);
+    auto scene = ShippedSceneJson(GameManager::SCENE_NAME);
+    DropObject(scene["objects"], missing);
     s.Write(std::string("scenes/") + GameManager::SCENE_NAME + ".json", scene.dump());
     EXPECT_FALSE(s.Load()) << missing;
     const std::string error = s.H().Engine().LastError();

@@ -335,11 +335,11 @@ TEST(FittingTest, BadPropertiesAreRefusedWithTheirReason) {
   };
   const Case cases[] = {
       {"MainCameraController", R"({"maxAspect": "wide"})", "\"maxAspect\" must be two numbers"},
-      {"MainCameraController", R"({"minAspect": [9, 0]})", "an aspect must be two numbers above 0"},
-      {"MainCameraController", R"({"maxWidth": -720})", "the largest resolution must be above 0"},
+      {"MainCameraController", R"({"minAspect": [9, 0]})", "\"minAspect\" must be two numbers above 0"},
+      {"MainCameraController", R"({"maxWidth": -720})", "\"maxWidth\" must be a number above 0"},
       {"CameraStableAspect", R"({"width": 720.5})", "\"width\" must be a whole number"},
-      {"CameraStableAspect", R"({"pixelPerUnit": 0})", "must be above 0"},
-      {"Camera", R"({"orthographicSize": 0})", "\"orthographicSize\" must be above 0"},
+      {"CameraStableAspect", R"({"pixelPerUnit": 0})", "\"pixelPerUnit\" must be a number above 0"},
+      {"Camera", R"({"orthographicSize": 0})", "\"orthographicSize\" must be a number above 0"},
       {"RectScalerWithViewport", R"({"referenceResolution": [720]})",
        "\"referenceResolution\" must be two numbers"},
       {"RecordManager", R"({"dailyElementTemplate": "Prefabs/NoSuchRow"})",

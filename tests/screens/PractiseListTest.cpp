@@ -44,7 +44,7 @@ class PractiseList : public ::testing::Test {
   GameManagerModeA& Practice() { return *h.Find("GameManager")->GetComponent<GameManagerModeA>(); }
   void AnswerRight() {
     for (const char* name : {"OptionLeft", "OptionRight"})
-      if (h.Label(name) == Practice().answer) {
+      if (h.Label(name) == Practice().Answer()) {
         ASSERT_TRUE(h.Tap(name));
         return;
       }
@@ -52,7 +52,7 @@ class PractiseList : public ::testing::Test {
   }
   void AnswerWrong() {
     for (const char* name : {"OptionLeft", "OptionRight"})
-      if (h.Label(name) != Practice().answer) {
+      if (h.Label(name) != Practice().Answer()) {
         ASSERT_TRUE(h.Tap(name));
         return;
       }
@@ -140,7 +140,7 @@ TEST_F(PractiseList, AWordMissedInTheOtherLanguageIsAskedInThisOne) {
   h.Step(2);
   // Symbol to name asks by the symbol in both languages; the answer is now the English name.
   EXPECT_EQ(h.Label("Question"), words[0].sentence);
-  EXPECT_NE(Practice().answer, words[0].answer);
+  EXPECT_NE(Practice().Answer(), words[0].answer);
   AnswerRight();
   auto all = MissBook::All(h.Prefs());
   EXPECT_EQ(all.size(), 3u) << "no second row for the same word";

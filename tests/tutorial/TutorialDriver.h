@@ -13,16 +13,16 @@ inline TutorialManager& TutorialOf(GameHarness& h) {
 // demonstration runs. Returns the step reached.
 inline int DriveTutorial(GameHarness& h, int index) {
   TutorialManager& tm = TutorialOf(h);
-  for (int guard = 0; guard < 4000 && tm.tutorialIndex < index; ++guard) {
-    const int at = tm.tutorialIndex;
+  for (int guard = 0; guard < 4000 && tm.NextStep() < index; ++guard) {
+    const int at = tm.NextStep();
     if (at == 5 || at == 12 || at == 20)
       h.Tap("Option1");
-    else if (tm.isForwardMessageDisable)
+    else if (!tm.TakesTaps())
       h.Step(1);
     else
       h.Tap("HiyokoBubble");
   }
-  return tm.tutorialIndex;
+  return tm.NextStep();
 }
 
 }  // namespace zolvani::testing

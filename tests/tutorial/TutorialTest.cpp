@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameHarness.h"
+#include "SceneEdit.h"
 #include "TutorialDriver.h"
 #include "audio/SoundManager.h"
 #include "core/Music.h"
@@ -32,7 +33,7 @@ class Tutorial : public ::testing::Test {
   }
 
   TutorialManager& Tm() { return TutorialOf(h); }
-  int Index() { return Tm().tutorialIndex; }
+  int Index() { return Tm().NextStep(); }
   const std::string& Sentence(int n) { return LocalizeManager::GetTutorialSentence(n); }
   std::string Said() { return h.Label("HiyokoText"); }
   void TapBubble() { ASSERT_TRUE(h.Tap("HiyokoBubble")); }
@@ -51,8 +52,8 @@ class Tutorial : public ::testing::Test {
   // The ice cream halted at "JustPointNavi": the one whose area overlaps it.
   int PointAtNavi() {
     auto* navi = h.Find("JustPointNavi")->GetComponent<engine::Collider2D>();
-    for (int i = 0; i < Tm().lane.Count(); ++i)
-      if (engine::Object* p = Tm().lane.Target(i))
+    for (int i = 0; i < Tm().Demonstration().Count(); ++i)
+      if (engine::Object* p = Tm().Demonstration().Target(i))
         if (p->GetComponent<engine::Collider2D>()->Overlaps(*navi)) return i;
     return -1;
   }
@@ -71,7 +72,7 @@ class Tutorial : public ::testing::Test {
     EXPECT_EQ(h.Label("Option1"), first);
     EXPECT_EQ(h.Label("Option2"), second);
   }
-  float PointX(int i) { return Tm().lane.Target(i)->WorldPosition().x; }
+  float PointX(int i) { return Tm().Demonstration().Target(i)->WorldPosition().x; }
 
   GameHarness h;
 };
@@ -224,8 +225,9 @@ TEST_F(Tutorial, TheDemonstrationPlaysFourSecondsThenHaltsAtTheNaviWithPointOne)
   EXPECT_TRUE(h.IsShown("JustPoint"));
   const auto& zones = Tm().GetMusic()->zones;
   ASSERT_GE(zones.size(), 5u);
-  ASSERT_EQ(Tm().lane.Count(), static_cast<int>(zones.size()));
-  for (int i = 0; i < Tm().lane.Count(); ++i) ASSERT_NE(Tm().lane.Target(i), nullptr) << i;
+  ASSERT_EQ(Tm().Demonstration().Count(), static_cast<int>(zones.size()));
+  for (int i = 0; i < Tm().Demonstration().Count(); ++i)
+    ASSERT_NE(Tm().Demonstration().Target(i), nullptr) << i;
   const float justX = h.Find("JustPoint")->WorldPosition().x;
   for (int i : {0, 1, 4}) EXPECT_NEAR(PointX(i), justX + 2.5f * zones[i].just, 1e-4f) << i;
   const float startX1 = PointX(1);
@@ -241,8 +243,8 @@ TEST_F(Tutorial, TheDemonstrationPlaysFourSecondsThenHaltsAtTheNaviWithPointOne)
   EXPECT_EQ(Said(), Sentence(9));
   EXPECT_FALSE(MusicPlaying());
   EXPECT_NEAR(startX1 - PointX(1), 2.5f * 4.0f, 2.5f * 2 * DT) << "2.5 units a second for 4 s";
-  EXPECT_FALSE(Tm().lane.IsLive(0)) << "point 0 went by";
-  EXPECT_FLOAT_EQ(Tm().vitalValue, 0) << "never below 0";
+  EXPECT_FALSE(Tm().Demonstration().IsLive(0)) << "point 0 went by";
+  EXPECT_FLOAT_EQ(Tm().Vital(), 0) << "never below 0";
 
   TapBubble();  // step 10: the song until an ice cream meets the navi; step 9's sentence stays
   EXPECT_EQ(Said(), Sentence(9));
@@ -260,14 +262,14 @@ TEST_F(Tutorial, TheDemonstrationPlaysFourSecondsThenHaltsAtTheNaviWithPointOne)
 TEST_F(Tutorial, SecondAndThirdQuestionsFeedTheMascotAndTheMeterFallsInBetween) {
   AdvanceTo(12);
   AnswerWrongThenRight(12, "F", LocalizeManager::GetFluorineElement(), LocalizeManager::GetNeonElement());
-  EXPECT_EQ(Tm().lane.Target(1), nullptr) << "point 1 is eaten";
+  EXPECT_EQ(Tm().Demonstration().Target(1), nullptr) << "point 1 is eaten";
   EXPECT_EQ(h.Scale("RhythmGood"), (engine::Vec3{1, 1, 1})) << "the cheer pops up";
   EXPECT_FALSE(h.Label("RhythmGood").empty());
-  EXPECT_FLOAT_EQ(Tm().vitalValue, 0) << "eating point 1 is no miss";
+  EXPECT_FLOAT_EQ(Tm().Vital(), 0) << "eating point 1 is no miss";
 
   TapBubble();  // step 14: the meter at half
   EXPECT_TRUE(h.IsShown("VitalGagePanel"));
-  EXPECT_FLOAT_EQ(Tm().vitalValue, 25);
+  EXPECT_FLOAT_EQ(Tm().Vital(), 25);
   EXPECT_FLOAT_EQ(h.Fill("NonVitalGage"), 0.5f);
 
   TapBubble();  // step 15: six seconds of song with the meter framed
@@ -276,7 +278,7 @@ TEST_F(Tutorial, SecondAndThirdQuestionsFeedTheMascotAndTheMeterFallsInBetween) 
   ASSERT_TRUE(WaitFor(17, 6.5f));
   EXPECT_EQ(Said(), Sentence(16));
   EXPECT_FALSE(h.IsShown("MeterAttentionWindow"));
-  EXPECT_FLOAT_EQ(Tm().vitalValue, 23) << "points 2 and 3 went by uneaten";
+  EXPECT_FLOAT_EQ(Tm().Vital(), 23) << "points 2 and 3 went by uneaten";
   EXPECT_FLOAT_EQ(h.Fill("NonVitalGage"), (50 - 23) / 50.0f);
 
   TapBubble();
@@ -286,10 +288,10 @@ TEST_F(Tutorial, SecondAndThirdQuestionsFeedTheMascotAndTheMeterFallsInBetween) 
   EXPECT_EQ(PointAtNavi(), 4);
 
   AnswerWrongThenRight(20, "Al", LocalizeManager::GetAluminumElement(), LocalizeManager::GetSiliconElement());
-  EXPECT_EQ(Tm().lane.Target(4), nullptr);
-  EXPECT_FLOAT_EQ(Tm().vitalValue, 24) << "the meter rose";
+  EXPECT_EQ(Tm().Demonstration().Target(4), nullptr);
+  EXPECT_FLOAT_EQ(Tm().Vital(), 24) << "the meter rose";
   h.StepSeconds(2);
-  EXPECT_FLOAT_EQ(Tm().vitalValue, 24) << "the demonstration stays stopped after the last question";
+  EXPECT_FLOAT_EQ(Tm().Vital(), 24) << "the demonstration stays stopped after the last question";
 }
 
 TEST_F(Tutorial, TheTitleOpensFourSecondsAfterTheLastWordWhateverThePlayerDoes) {
@@ -381,19 +383,8 @@ TEST(TutorialChart, TooFewBeatsStillLeadToTheTitle) {
 TEST(TutorialScene, AMissingPieceIsNamedWhenTheSceneLoads) {
   for (const char* missing : {"JustPointNavi", "MessagePrompt", "Option2", "NonVitalGage"}) {
     SCOPED_TRACE(missing);
-    nlohmann::json scene;
-    std::ifstream(std::string(ZOLVANI_ASSETS_DIR) + "/scenes/Tutorial.json") >> scene;
-    std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& list) {
-      for (auto it = list.begin(); it != list.end();) {
-        if (it->value("name", "") == missing) {
-          it = list.erase(it);
-          continue;
-        }
-        if (it->contains("children")) drop((*it)["children"]);
-        ++it;
-      }
-    };
-    drop(scene["objects"]);
+    nlohmann::json scene = ShippedSceneJson(TutorialManager::SCENE_NAME);
+    DropObject(scene["objects"], missing);
     TempDir root;
     std::filesystem::create_directories(root.Path() + "/scenes");
     std::ofstream(root.Path() + "/scenes/Tutorial.json") << scene.dump();
