@@ -30,6 +30,7 @@
 #include "platform/SdlDevice.h"
 #include "platform/SdlInput.h"
 #include "platform/WindowRenderer.h"
+#include "play/MissBook.h"
 #include "quiz/BankCheck.h"
 #include "quiz/QuestionBank.h"
 #include "screens/RecordReport.h"
@@ -202,6 +203,8 @@ int StartGame(engine::Engine& e, AppOptions& o, std::function<bool()>& goOn, boo
   RegisterGameTypes(e.GetRegistry());
   e.SetTextSource([](const std::string& stem) { return LocalizeManager::GetText(stem); });
   ChooseQuestionBank(o);
+  // A store of an earlier version keeps misses by the words shown: merged once, before a screen reads them.
+  MissBook::Migrate(e.Prefs());
   try {
     goOn = ApplyStartOptions(e, o, failed);
   } catch (const FatalError&) {

@@ -20,6 +20,7 @@ struct AppOptions {
   std::string checkBank;  // check this question bank and exit
   std::string report;     // write the record as a CSV file here and exit
   std::string bank;       // a class's own question bank; "" : questions.txt in the data folder, if any
+  std::string language;   // "en" or "ja", stored as the settings screen stores it; "" : as stored
 
   // Played by the game itself (see StartOptions.cpp).
   bool autoplay = false;

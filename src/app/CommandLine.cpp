@@ -57,6 +57,7 @@ std::string UsageText() {
          "\n"
          "  --data-dir DIR      keep progress and settings in DIR (default: the per-user data folder)\n"
          "  --assets DIR        read the game's content from DIR\n"
+         "  --lang en|ja        play in English or Japanese from now on (as Settings -> language does)\n"
          "  --fullscreen        start full screen (F11 switches while playing)\n"
          "  --window WxH        open a window of W x H pixels (headless: draw frames of that size)\n"
          "  --headless          no window and no sound; a fixed time step of 1/60 s\n"
@@ -126,6 +127,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
       {"--check-bank",
        {"a file name", [&](const std::string& v) { return !v.empty() && (o.checkBank = v, true); }}},
       {"--bank", {"a file name", [&](const std::string& v) { return !v.empty() && (o.bank = v, true); }}},
+      {"--lang",
+       {"en or ja",
+        [&](const std::string& v) { return (v == "en" || v == "ja") && (o.language = v, true); }}},
       {"--report", {"a file name", [&](const std::string& v) { return !v.empty() && (o.report = v, true); }}},
   };
   const std::map<std::string, bool*> flags = {{"--fullscreen", &o.fullscreen},

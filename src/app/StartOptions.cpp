@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/PathAutoplay.h"
+#include "core/PrefsKeys.h"
 #include "core/SettingsData.h"
 #include "engine/Ads.h"
 #include "engine/Engine.h"
@@ -33,7 +34,13 @@ void InstallDesktopServices() {
 
 }  // namespace
 
-std::function<bool()> ApplyStartOptions(engine::Engine& /*engine*/, AppOptions& options, bool& failed) {
+std::function<bool()> ApplyStartOptions(engine::Engine& engine, AppOptions& options, bool& failed) {
+  if (!options.language.empty()) {
+    // Stored as the settings screen stores it, so the title applies it and later runs keep it.
+    const bool japanese = options.language == "ja";
+    engine.Prefs().SetInt(PrefsKeys::LANGUAGE, japanese ? 1 : 0);
+    SettingsData::Entity().isJapanese = japanese;  // for a first scene other than the title
+  }
   InstallDesktopServices();
   if (!options.autoplay) {
     // `--scene ModeBScene --music 3 --quiz-type 2` starts that stage, as music select would.

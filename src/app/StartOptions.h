@@ -9,7 +9,7 @@ class Engine;
 
 namespace zolvani {
 
-// The play options of the command line (--autoplay, --music, --quiz-type, --accuracy), acted on
+// The play options of the command line (--lang, --autoplay, --music, --quiz-type, --accuracy), acted on
 // once the engine is ready (assets, preferences and the game's types are in) and before the first
 // scene loads; they may change `options` (the scene to start in, for one). Returns a check the loop
 // asks after every frame: the run ends when it returns false. An empty function runs on as usual.

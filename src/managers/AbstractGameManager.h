@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/Object.h"
 #include "engine/Tween.h"
@@ -38,8 +39,16 @@ class AbstractGameManager : public AbstractManager {
   // and the rhythm stage does once for all of its hits.
   static void AddAnswerCounts(int quizType, int count);
 
+  int CurrentCombo() const { return currentComboValue; }
+  int MaxCombo() const { return maxComboValue; }
+  // The combo popup's label object and its animation (Popup::BuildCombo, when the scene starts).
+  void SetComboPopup(engine::Handle label, engine::TweenPtr move) {
+    currentCombo = label;
+    currentComboMove = std::move(move);
+  }
+
+ protected:
   int currentComboValue = 0;
-  // The combo popup's label object and its animation, set by the derived manager when its scene starts.
   engine::Handle currentCombo;
   engine::TweenPtr currentComboMove;
   int maxComboValue = 0;

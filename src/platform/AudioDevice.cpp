@@ -4,10 +4,41 @@
 
 #include <cstring>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace platform {
+
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void Silent(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/,
+            ...) {}
+#endif
+
+// ALSA writes its own complaints straight to the terminal: eight lines on a machine without a sound
+// card, before SDL gives up and we say in one line that the game plays silent. SDL loads ALSA by
+// name when it tries it, so a handler set here, in the same library, quiets them; the library stays
+// loaded, as SDL keeps it too.
+void QuietAlsa() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return false;  // no ALSA here: nothing to quiet
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    return set && set(&Silent) == 0;
+  }();
+  (void)done;
+#endif
+}
+
+}  // namespace
 
 AudioDevice::AudioDevice(Render r, const std::function<void(const std::string&)>& log)
     : render(std::move(r)) {
+  QuietAlsa();
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (log) log(std::string("no sound: cannot start audio (") + SDL_GetError() + "); playing silent");
     return;

@@ -7,113 +7,57 @@ namespace platform {
 
 namespace {
 
-struct Glyph {
-  char32_t code;
-  size_t begin, end;  // byte range in the paragraph
+using Kind = LineBreaker::Kind;
+
+struct Paragraph {
+  const std::string& text;
+  std::vector<CodePoint> g;  // its code points
+  std::vector<Kind> breaks;  // the break before each
 };
-
-constexpr char32_t ZERO_WIDTH_SPACE = 0x200B;
-
-std::vector<Glyph> Decode(const std::string& s) {
-  std::vector<Glyph> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (i + len > s.size()) len = 1;
-    char32_t code = len == 1 ? c : c & (0x3F >> (len - 1));
-    for (size_t k = 1; k < len; ++k) code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back({code, i, i + len});
-    i += len;
-  }
-  return out;
-}
-
-bool IsCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
 
 bool IsSpace(char32_t c) {
   return c == ' ' || c == '\t';
 }
 
-// Characters that must not begin a line.
-bool NoLineStart(char32_t c) {
-  static const std::u32string marks =
-      U"、。，．・：；？！ー」』）］｝〕〉》】〙〗〟’”ゝゞ々…‥ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵ"
-      U"ヶ゛゜｡､｣"
-      U").,!?:;]}%";
-  return marks.find(c) != std::u32string::npos;
-}
-
-// Characters that must not end a line.
-bool NoLineEnd(char32_t c) {
-  static const std::u32string marks = U"「『（［｛〔〈《【〘〖〝‘“｢([{";
-  return marks.find(c) != std::u32string::npos;
-}
-
-// May the line break just before glyph i?
-bool CanBreakBefore(const std::vector<Glyph>& g, size_t i) {
-  if (i == 0 || i >= g.size()) return false;
-  char32_t prev = g[i - 1].code, next = g[i].code;
-  if (IsSpace(next)) return false;  // break after the spaces, not before them
-  if (NoLineStart(next) || NoLineEnd(prev)) return false;
-  if (IsSpace(prev) || prev == ZERO_WIDTH_SPACE) return true;
-  return IsCjk(prev) || IsCjk(next);
-}
-
-enum class Script { HIRAGANA, KATAKANA, KANJI, MARK, OTHER };
-
-Script ScriptOf(char32_t c) {
-  if (c >= 0x3041 && c <= 0x309F) return Script::HIRAGANA;
-  if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F)) return Script::KATAKANA;
-  if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
-      c == 0x3005)
-    return Script::KANJI;
-  if (IsCjk(c)) return Script::MARK;
-  return Script::OTHER;
-}
-
-// How much a break before glyph i splits a word (0 none, 3 most). Japanese has no spaces, so the
-// change of script stands in for a word's edge: a kanji stem keeps its kana ending (答え), and a
-// katakana loanword stays whole where it can.
-int BreakCost(const std::vector<Glyph>& g, size_t i) {
-  char32_t prev = g[i - 1].code, next = g[i].code;
-  if (IsSpace(prev) || prev == ZERO_WIDTH_SPACE || NoLineStart(prev) || NoLineEnd(next)) return 0;
-  Script a = ScriptOf(prev), b = ScriptOf(next);
-  if (a == Script::MARK || b == Script::MARK) return 0;
-  if (a == Script::KANJI && b == Script::HIRAGANA) return 3;
-  if (a == Script::KATAKANA && b == Script::KATAKANA) return 3;
-  if (a != b) return 1;
-  return 2;
-}
-
-std::string Slice(const std::string& s, const std::vector<Glyph>& g, size_t from, size_t to) {
+std::string Slice(const Paragraph& p, size_t from, size_t to) {
   // Trailing spaces do not count towards a line's width.
-  while (to > from && IsSpace(g[to - 1].code)) --to;
+  while (to > from && IsSpace(p.g[to - 1].code)) --to;
   if (to <= from) return "";
-  return TextLayout::StripInvisible(s.substr(g[from].begin, g[to - 1].end - g[from].begin));
+  return TextLayout::StripInvisible(p.text.substr(p.g[from].begin, p.g[to - 1].end - p.g[from].begin));
 }
 
 // A line of fewer glyphs than this looks left behind.
 constexpr size_t SHORTEST_LINE = 3;
 
+size_t Visible(const Paragraph& p, size_t from, size_t to) {
+  size_t n = 0;
+  for (size_t i = from; i < to; ++i)
+    if (!IsSpace(p.g[i].code) && p.g[i].code != 0x200B) ++n;
+  return n;
+}
+
 using Ranges = std::vector<std::pair<size_t, size_t>>;
 
-// Lines as glyph ranges, each as long as fits; with `keepWords`, broken at the place that splits a
-// word least among the last few that fit.
-Ranges Greedy(const std::string& p, const std::vector<Glyph>& g, int maxWidth,
-              const TextLayout::Measure& measure, bool keepWords) {
+// How lines may end, from the best read to the fewest lines.
+enum class Mode {
+  PHRASES,  // between words, and between phrases where one of the last few places allows it
+  WORDS,    // between words
+  FILL,     // between words, but rather inside the next word than leave a line of a glyph or two
+};
+
+// Lines as glyph ranges, each as long as fits; a word wider than a line is cut inside.
+Ranges Greedy(const Paragraph& p, int maxWidth, const TextLayout::Measure& measure, Mode mode) {
   Ranges out;
+  const size_t n = p.g.size();
+  const auto& kinds = p.breaks;
   size_t start = 0;
-  auto fits = [&](size_t from, size_t to) { return measure(Slice(p, g, from, to)) <= maxWidth; };
-  while (start < g.size()) {
-    size_t end = g.size();
+  auto fits = [&](size_t from, size_t to) { return measure(Slice(p, from, to)) <= maxWidth; };
+  while (start < n) {
+    size_t end = n;
     if (!fits(start, end)) {
       // The longest run from `start` that fits (a line holds at least one glyph), found by halving:
       // measuring every prefix would cost a frame for a long speech.
-      size_t lo = start + 1, hi = g.size() - 1;
+      size_t lo = start + 1, hi = n - 1;
       while (lo < hi) {
         size_t mid = (lo + hi + 1) / 2;
         if (fits(start, mid))
@@ -121,96 +65,150 @@ Ranges Greedy(const std::string& p, const std::vector<Glyph>& g, int maxWidth,
         else
           hi = mid - 1;
       }
-      // The first glyph that does not fit (never a space: spaces take no width at a line's end).
-      size_t over = lo;
-      if (over >= g.size()) {
+      const size_t over = lo;  // the first glyph that does not fit
+      if (over >= n) {
         // One glyph left and it is wider than the line: it goes on a line of its own.
-        out.emplace_back(start, g.size());
+        out.emplace_back(start, n);
         break;
       }
+      // The last break between words (when filling, not one that leaves a line of a glyph or two
+      // where three fit).
+      const bool roomy = mode == Mode::FILL && Visible(p, start, over) >= SHORTEST_LINE;
       size_t at = over;
-      while (at > start && !CanBreakBefore(g, at)) --at;
-      if (at > start && !keepWords) {
+      while (at > start && (kinds[at] < Kind::WORD || (roomy && Visible(p, start, at) < SHORTEST_LINE))) --at;
+      if (at > start) {
         end = at;
-      } else if (at > start) {
-        // Among the break places in the last third of the line, the one that splits a word least.
-        size_t reach = std::max<size_t>(SHORTEST_LINE, (over - start) / 3);
-        size_t floor = over - start > reach ? over - reach : start + 1;
-        floor = std::max(floor, std::min(at, start + SHORTEST_LINE));
-        size_t best = at;
-        int bestCost = BreakCost(g, at);
-        for (size_t i = at; i-- > floor && bestCost > 0;)
-          if (CanBreakBefore(g, i) && BreakCost(g, i) < bestCost) {
-            best = i;
-            bestCost = BreakCost(g, i);
-          }
-        end = best;
+        if (mode == Mode::PHRASES && kinds[at] < Kind::PHRASE) {
+          // Among the places in the last third of the line, a phrase's end reads best.
+          size_t reach = std::max<size_t>(SHORTEST_LINE, (over - start) / 3);
+          size_t floor = over - start > reach ? over - reach : start + 1;
+          floor = std::max(floor, std::min(at, start + SHORTEST_LINE));
+          for (size_t i = at; i-- > floor;)
+            if (kinds[i] == Kind::PHRASE) {
+              end = i;
+              break;
+            }
+        }
       } else {
-        // No break opportunity: cut the word here, but never put a closing mark at a line's start;
-        // take the glyph before it along, or, on a line of one glyph, let the mark hang.
-        end = over;
-        if (NoLineStart(g[over].code))
-          end = over - 1 > start ? over - 1 : over + 1;
-        else if (over == start + 1 && NoLineEnd(g[start].code))
-          end = over + 1;  // an opening bracket stays with what it opens
+        // The word is wider than the line: cut it at the last place that allows it, or, on a line
+        // of one glyph, let what may not start a line hang on it.
+        at = over;
+        while (at > start && kinds[at] < Kind::INSIDE) --at;
+        if (at > start) {
+          end = at;
+        } else {
+          end = over + 1;
+          while (end < n && kinds[end] == Kind::NONE) ++end;
+        }
       }
     }
     out.emplace_back(start, end);
     start = end;
-    while (start < g.size() && IsSpace(g[start].code)) ++start;
+    while (start < n && IsSpace(p.g[start].code)) ++start;
   }
   return out;
 }
 
-size_t Visible(const std::vector<Glyph>& g, std::pair<size_t, size_t> r) {
+// Longer runs are not split again: the search would cost a frame.
+constexpr size_t RESPLIT_LIMIT = 48;
+
+struct Split {
+  bool found = false;
+  size_t cuts = 0, shortest = 0;
+  Ranges lines;
+};
+
+// The split of [from, to) into `count` lines that fit, each of SHORTEST_LINE glyphs at least, that
+// cuts the fewest words and, among those, has the longest shortest line.
+void Resplit(const Paragraph& p, size_t from, size_t to, size_t count, int maxWidth,
+             const TextLayout::Measure& measure, Ranges sofar, Split& best) {
+  auto score = [&](const Ranges& lines) {
+    size_t cuts = 0, shortest = SIZE_MAX;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) cuts += p.breaks[lines[i].first] < Kind::WORD;
+      shortest = std::min(shortest, Visible(p, lines[i].first, lines[i].second));
+    }
+    return std::make_pair(cuts, shortest);
+  };
+  auto fits = [&](size_t a, size_t b) {
+    return Visible(p, a, b) >= SHORTEST_LINE && measure(Slice(p, a, b)) <= maxWidth;
+  };
+  if (count == 1) {
+    if (!fits(from, to)) return;
+    sofar.emplace_back(from, to);
+    auto [cuts, shortest] = score(sofar);
+    if (!best.found || cuts < best.cuts || (cuts == best.cuts && shortest > best.shortest))
+      best = {true, cuts, shortest, sofar};
+    return;
+  }
+  for (size_t at = from + 1; at < to; ++at) {
+    if (p.breaks[at] == Kind::NONE || !fits(from, at)) continue;
+    Ranges next = sofar;
+    next.emplace_back(from, at);
+    size_t start = at;
+    while (start < to && IsSpace(p.g[start].code)) ++start;
+    Resplit(p, start, to, count - 1, maxWidth, measure, next, best);
+  }
+}
+
+// How many lines begin inside a word.
+size_t Cuts(const Paragraph& p, const Ranges& lines) {
   size_t n = 0;
-  for (size_t i = r.first; i < r.second; ++i)
-    if (!IsSpace(g[i].code) && g[i].code != ZERO_WIDTH_SPACE) ++n;
+  for (size_t i = 1; i < lines.size(); ++i) n += p.breaks[lines[i].first] < Kind::WORD;
   return n;
 }
 
-void WrapParagraph(const std::string& p, int maxWidth, const TextLayout::Measure& measure,
-                   std::vector<std::string>& lines) {
-  auto g = Decode(p);
-  Ranges best = Greedy(p, g, maxWidth, measure, true);
-  // Keeping words whole is worth it only while it costs no extra line.
-  bool keepWords = true;
-  if (best.size() > 1) {
-    Ranges plain = Greedy(p, g, maxWidth, measure, false);
-    if (plain.size() < best.size()) {
-      best = std::move(plain);
-      keepWords = false;
+void WrapParagraph(const std::string& text, int maxWidth, const TextLayout::Measure& measure,
+                   TextLayout::Result& result) {
+  Paragraph p{text, DecodeUtf8(text), LineBreaker::Current().Breaks(text)};
+  // The best read of the three that needs the fewest lines.
+  Mode mode = Mode::PHRASES;
+  Ranges best = Greedy(p, maxWidth, measure, mode);
+  for (Mode other : {Mode::WORDS, Mode::FILL}) {
+    if (best.size() < 2) break;
+    Ranges lines = Greedy(p, maxWidth, measure, other);
+    if (lines.size() < best.size()) {
+      best = std::move(lines);
+      mode = other;
     }
   }
   if (best.size() > 1) {
-    // Balanced: the narrowest width that needs no more lines, so the lines come out even.
+    // Balanced: the narrowest width that needs no more lines and cuts no more words, so the lines
+    // come out even.
+    const size_t cuts = Cuts(p, best);
     int lo = 1, hi = maxWidth;
     while (lo < hi) {
       int mid = lo + (hi - lo) / 2;
-      if (Greedy(p, g, mid, measure, keepWords).size() <= best.size())
+      Ranges lines = Greedy(p, mid, measure, mode);
+      if (lines.size() <= best.size() && Cuts(p, lines) <= cuts)
         hi = mid;
       else
         lo = mid + 1;
     }
-    if (hi < maxWidth) best = Greedy(p, g, hi, measure, keepWords);
-    // A last line of one or two glyphs takes a few from the line before, where a break allows it.
-    size_t n = best.size();
-    if (n > 1 && Visible(g, best[n - 1]) < SHORTEST_LINE) {
-      auto& prev = best[n - 2];
-      auto& last = best[n - 1];
-      for (size_t at = last.first; at-- > prev.first + 1;) {
-        if (Visible(g, {prev.first, at}) < SHORTEST_LINE) break;
-        if (!CanBreakBefore(g, at)) continue;
-        if (measure(Slice(p, g, at, last.second)) > maxWidth) break;
-        if (Visible(g, {at, last.second}) >= SHORTEST_LINE) {
-          prev.second = at;
-          last.first = at;
+    if (hi < maxWidth) best = Greedy(p, hi, measure, mode);
+    // A last line of one or two glyphs: the last two (or three) lines are split again, each of three
+    // glyphs at least, with as few words cut as can be.
+    const size_t n = best.size();
+    if (Visible(p, best[n - 1].first, best[n - 1].second) < SHORTEST_LINE)
+      for (size_t count = 2; count <= std::min<size_t>(3, n); ++count) {
+        const size_t from = best[n - count].first, to = best[n - 1].second;
+        if (to - from > RESPLIT_LIMIT) break;
+        Split split;
+        Resplit(p, from, to, count, maxWidth, measure, {}, split);
+        // A whole short word (です) is kept rather than cut another word; a piece of one is not.
+        const Ranges tail(best.end() - static_cast<std::ptrdiff_t>(count), best.end());
+        const size_t allowed = Cuts(p, tail) + (p.breaks[best[n - 1].first] < Kind::WORD ? 1 : 0);
+        if (split.found && split.cuts <= allowed) {
+          best.resize(n - count);
+          best.insert(best.end(), split.lines.begin(), split.lines.end());
           break;
         }
       }
-    }
   }
-  for (auto& [from, to] : best) lines.push_back(Slice(p, g, from, to));
+  for (size_t i = 0; i < best.size(); ++i) {
+    result.lines.push_back(Slice(p, best[i].first, best[i].second));
+    if (i > 0 && p.breaks[best[i].first] < Kind::WORD) result.cutsWord = true;
+  }
 }
 
 }  // namespace
@@ -229,21 +227,26 @@ std::string TextLayout::StripInvisible(const std::string& text) {
   return out;
 }
 
-std::vector<std::string> TextLayout::Lines(const std::string& text, int maxWidth, bool wrap,
-                                           const Measure& measure) {
-  std::vector<std::string> lines;
+TextLayout::Result TextLayout::Wrap(const std::string& text, int maxWidth, bool wrap,
+                                    const Measure& measure) {
+  Result result;
   size_t from = 0;
   while (true) {
     size_t nl = text.find('\n', from);
     std::string paragraph = text.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
     if (!wrap || paragraph.empty() || maxWidth <= 0)
-      lines.push_back(StripInvisible(paragraph));
+      result.lines.push_back(StripInvisible(paragraph));
     else
-      WrapParagraph(paragraph, maxWidth, measure, lines);
+      WrapParagraph(paragraph, maxWidth, measure, result);
     if (nl == std::string::npos) break;
     from = nl + 1;
   }
-  return lines;
+  return result;
+}
+
+std::vector<std::string> TextLayout::Lines(const std::string& text, int maxWidth, bool wrap,
+                                           const Measure& measure) {
+  return Wrap(text, maxWidth, wrap, measure).lines;
 }
 
 }  // namespace platform

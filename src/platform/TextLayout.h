@@ -3,18 +3,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/LineBreaker.h"
+
 namespace platform {
 
-// Breaks a label's text into lines that fit a width. Line feeds always break. Japanese breaks
-// between any two characters, except that closing marks (。、！？」） and the like, small kana,
-// the long-vowel mark) never start a line and opening brackets never end one; other scripts break
-// at spaces, and a word wider than the whole line is cut between characters. U+200B is a break
-// opportunity and is dropped from the output, so it draws as nothing.
+// Breaks a label's text into lines that fit a width, at the places LineBreaker::Current() allows.
+// Line feeds always break. Words stay whole (a line ends between phrases where that costs no extra
+// line, else between words); only a word wider than the line, or one whose break would leave a line
+// of a glyph or two, is cut inside. The lines come out balanced, and a last line of a glyph or two
+// takes some from the line before. U+200B is a break opportunity and is dropped from the output, so
+// it draws as nothing.
 class TextLayout {
  public:
   // Width in pixels of a piece of text, as the font draws it.
   using Measure = std::function<int(const std::string&)>;
 
+  struct Result {
+    std::vector<std::string> lines;
+    bool cutsWord = false;  // some line ends inside a word
+  };
+  static Result Wrap(const std::string& text, int maxWidth, bool wrap, const Measure& measure);
   static std::vector<std::string> Lines(const std::string& text, int maxWidth, bool wrap,
                                         const Measure& measure);
   // The text without the characters that draw as nothing (U+200B, carriage returns).

@@ -68,6 +68,7 @@ struct Layout {
   // From the top of the first line to the bottom of the lowest glyph: descenders reach below the
   // font's line height, so the last line's own height counts, not the line spacing.
   int inkHeight = 0;
+  bool cutsWord = false;  // some line ends inside a word
 };
 
 Layout LayOut(TTF_Font* font, const std::string& text, int boxW, bool wrap) {
@@ -77,7 +78,9 @@ Layout LayOut(TTF_Font* font, const std::string& text, int boxW, bool wrap) {
     if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
     return w;
   };
-  l.lines = TextLayout::Lines(text, boxW, wrap, measure);
+  TextLayout::Result wrapped = TextLayout::Wrap(text, boxW, wrap, measure);
+  l.lines = std::move(wrapped.lines);
+  l.cutsWord = wrapped.cutsWord;
   l.lineSkip = TTF_FontLineSkip(font);
   const int fontHeight = TTF_FontHeight(font);
   for (size_t i = 0; i < l.lines.size(); ++i) {
@@ -109,20 +112,11 @@ size_t GlyphCount(const std::string& s) {
   return n;
 }
 
-bool IsWordChar(unsigned char c) {
-  return std::isalnum(c) != 0;
-}
-
 // A label without spaces or punctuation is one term (an answer such as 水酸化カルシウム, a name):
 // a reader takes it in as one word, so any break cuts it.
 bool IsOneTerm(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    auto c = static_cast<unsigned char>(text[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    char32_t code = len == 1 ? c : c & (0x3F >> (len - 1));
-    for (size_t k = 1; k < len && i + k < text.size(); ++k)
-      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += len;
+  for (const CodePoint& cp : DecodeUtf8(text)) {
+    const char32_t code = cp.code;
     bool punctuation =
         (code < 0x80 && (std::isspace(static_cast<int>(code)) || std::ispunct(static_cast<int>(code)))) ||
         (code >= 0x2010 && code <= 0x206F) || (code >= 0x3000 && code <= 0x303F) ||
@@ -136,20 +130,14 @@ bool IsOneTerm(const std::string& text) {
 // Lines that read badly: one left with a glyph or two, or a break inside a word.
 bool PoorWrap(const Layout& l, const std::string& text) {
   if (l.lines.size() > 1 && IsOneTerm(text)) return true;
-  size_t at = 0;
-  for (size_t i = 0; i < l.lines.size(); ++i) {
-    const std::string& line = l.lines[i];
+  for (const std::string& line : l.lines)
     if (GlyphCount(line) <= LONELY_GLYPHS) return true;
-    size_t found = line.empty() ? std::string::npos : text.find(line, at);
-    if (found == std::string::npos) continue;
-    at = found + line.size();
-    // Letters on both sides of the break, with no space between them.
-    if (i + 1 < l.lines.size() && at < text.size() && IsWordChar(static_cast<unsigned char>(line.back())) &&
-        IsWordChar(static_cast<unsigned char>(text[at])))
-      return true;
-  }
-  return false;
+  return l.cutsWord;
 }
+
+// A label that may shrink shrinks rather than cut a word, down to this fraction of its size; below
+// it a cut reads better than tiny glyphs.
+constexpr double KEEP_WORDS_DOWN_TO = 0.5;
 
 // A clear pixel round every text image, so that linear filtering never smears a cut edge.
 constexpr int PAD = 1;
@@ -202,11 +190,11 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
     TTF_Font* f = fonts.Get(t.font, candidate, t.bold);
     if (!f) return false;
     out = LayOut(f, t.text, boxW, wrap);
-    return Fits(out, boxW, boxH);
+    return Fits(out, boxW, boxH) && !(out.cutsWord && candidate >= KEEP_WORDS_DOWN_TO * px);
   };
   int size = px;
   Layout trial;
-  if (t.shrinkToFit && !Fits(layout, boxW, boxH)) {
+  if (t.shrinkToFit && (!Fits(layout, boxW, boxH) || layout.cutsWord)) {
     const int minimum = std::max(1, static_cast<int>(std::lround(4 * scale)));
     // A long speech costs a few milliseconds per layout, so guess the size from the area the text
     // takes at full size, then step from the guess to the largest size that fits.

@@ -4,33 +4,26 @@
 
 namespace zolvani {
 
-void MissLog::Add(int quizType, const std::string& question, const std::string& answer,
-                  const std::string& pressed) {
+void MissLog::Missed(int asking, const Quiz& quiz, const std::string& pressed) {
   // No question on show (an empty bank) is nothing to learn from.
-  if (question.empty() || answer.empty()) return;
-  if (prefs) MissBook::Missed(*prefs, quizType, question, answer);
+  if (quiz.sentence.empty() || quiz.answer.empty()) return;
+  if (prefs && !(storedAny && storedAsking == asking)) MissBook::Missed(*prefs, quiz.line);
+  storedAny = true;
+  storedAsking = asking;
   for (Miss& m : misses) {
-    if (m.quizType == quizType && m.question == question) {
+    if (m.quizType == quiz.line.type && m.line.symbol == quiz.line.symbol) {
       // What was pressed says more than a later pass of the same question.
-      m.answer = answer;
+      m.question = quiz.sentence;
+      m.answer = quiz.answer;
       if (!pressed.empty()) m.pressed = pressed;
       return;
     }
   }
-  misses.push_back({quizType, question, answer, pressed});
+  misses.push_back({quiz.line.type, quiz.sentence, quiz.answer, pressed, quiz.line});
 }
 
-void MissLog::Wrong(int quizType, const std::string& question, const std::string& answer,
-                    const std::string& pressed) {
-  Add(quizType, question, answer, pressed);
-}
-
-void MissLog::Passed(int quizType, const std::string& question, const std::string& answer) {
-  Add(quizType, question, answer, "");
-}
-
-void MissLog::Right(int quizType, const std::string& question) {
-  if (prefs) MissBook::AnsweredRight(*prefs, quizType, question);
+void MissLog::Right(const Quiz& quiz) {
+  if (prefs) MissBook::AnsweredRight(*prefs, quiz.line);
 }
 
 }  // namespace zolvani

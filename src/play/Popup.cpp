@@ -27,8 +27,7 @@ engine::TweenPtr Popup::Build(engine::Object& label, engine::Object& owner, std:
 }
 
 void Popup::BuildCombo(AbstractGameManager& manager, engine::Object& label) {
-  manager.currentCombo = label.GetHandle();
-  manager.currentComboMove = Build(label, manager.GetObject());
+  manager.SetComboPopup(label.GetHandle(), Build(label, manager.GetObject()));
 }
 
 engine::TweenPtr Popup::BuildCheer(engine::Object& label, engine::Object& owner,

@@ -95,7 +95,6 @@ void GameManagerModeA::Play() {
 // ---- Questions and judging ------------------------------------------------------------------------
 
 Quiz GameManagerModeA::NextQuiz() {
-  askedType = SettingsData::Entity().selectedQuizType;
   while (!practiseFirst.empty()) {
     MissBook::Entry entry = practiseFirst.front();
     practiseFirst.erase(practiseFirst.begin());
@@ -104,28 +103,23 @@ Quiz GameManagerModeA::NextQuiz() {
     auto& listMaker = listMakers[static_cast<size_t>(entry.quizType - 1)];
     if (!listMaker) listMaker = std::make_unique<QuizMakerChemicalQuiz>(entry.quizType);
     // A question the bank in use no longer has is passed over.
-    if (auto quiz = listMaker->MakeQuizFor(entry.question, entry.answer, optionNum)) {
-      askedType = entry.quizType;
-      askedKey = entry.question;
-      return *quiz;
-    }
+    if (auto quiz = listMaker->MakeQuizFor(entry.line, optionNum)) return *quiz;
   }
-  Quiz quiz = maker->MakeQuiz(optionNum);
-  askedKey = quiz.sentence;
-  return quiz;
+  return maker->MakeQuiz(optionNum);
 }
 
 void GameManagerModeA::DisplayNextQuestion() {
   if (!maker) return;
-  Quiz quiz = NextQuiz();
-  if (question) question->text = quiz.sentence;
-  answer = quiz.answer;
+  asked = NextQuiz();
+  ++askings;
+  if (question) question->text = asked.sentence;
+  answer = asked.answer;
   for (int i = 0; i < optionNum && i < static_cast<int>(options.Count()); ++i) {
     engine::Object* button = options[static_cast<size_t>(i)];
     engine::Object* label = button ? button->FindChild("Text") : nullptr;
     if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr)
       text->text =
-          i < static_cast<int>(quiz.options.size()) ? quiz.options[static_cast<size_t>(i)] : std::string();
+          i < static_cast<int>(asked.options.size()) ? asked.options[static_cast<size_t>(i)] : std::string();
   }
 }
 
@@ -142,8 +136,8 @@ void GameManagerModeA::JudgeAnswer(const std::string& answerString, engine::Obje
 
 void GameManagerModeA::ActionOnCorrect(engine::Object& optionButton) {
   // Counted under the type of the question answered, which for a word to practise may not be the one chosen.
-  const int answeredType = askedType;
-  missLog.Right(answeredType, askedKey);
+  const int answeredType = asked.line.type != 0 ? asked.line.type : SettingsData::Entity().selectedQuizType;
+  missLog.Right(asked);
   CorrectButtonAction(optionButton);
   if (soundManager) soundManager->CorrectSE();
   ++scoreValue;
@@ -160,7 +154,7 @@ void GameManagerModeA::CorrectButtonAction(engine::Object& optionButton) {
 }
 
 void GameManagerModeA::ActionOnIncorrect(engine::Object& optionButton, const std::string& pressed) {
-  missLog.Wrong(askedType, askedKey, answer, pressed);
+  missLog.Missed(askings, asked, pressed);
   buttonEffects.Shake(optionButton);
   Say(LocalizeManager::GetIncorrectAnswerText());
   // The streak that is about to break is recorded first.

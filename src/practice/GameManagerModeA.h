@@ -98,8 +98,8 @@ class GameManagerModeA : public AbstractGameManager {
   Quiz NextQuiz();
   MissLog missLog;
   std::vector<std::unique_ptr<QuizMakerChemicalQuiz>> listMakers;  // by type, for the questions to practise
-  int askedType = 0;                                               // the type of the question on show
-  std::string askedKey;  // the question on show, as the misses know it
+  Quiz asked;                                                      // the question on show
+  int askings = 0;  // how many questions have been put so far: a question on show is one miss at most
 };
 
 }  // namespace zolvani

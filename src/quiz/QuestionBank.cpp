@@ -63,6 +63,9 @@ void QuestionBank::UseShipped() {
 
 std::optional<std::string> QuestionBank::Text() {
   if (!Current().name.empty()) return Current().text;
+  // The shipped bank is one of the game's assets: without a running game (a tool reading the store)
+  // there is none to read.
+  if (!engine::Engine::Exists()) return std::nullopt;
   auto& eng = engine::Engine::Get();
   auto file = eng.GetResources().Find(SHIPPED, {".txt"});
   if (!file) return std::nullopt;

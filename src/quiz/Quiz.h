@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "quiz/QuestionBank.h"
 
 namespace zolvani {
 
 // One question: what the question label shows, the correct answer and the answer-button labels
-// in display order.
+// in display order, and the bank entry it was made from (what it is, whatever the language).
 class Quiz {
  public:
   Quiz() = default;
@@ -20,6 +21,7 @@ class Quiz {
   std::string answer;
   engine::Handle image;
   std::vector<std::string> options;
+  QuestionBank::Entry line;
 };
 
 }  // namespace zolvani

@@ -39,7 +39,7 @@ void QuizMakerChemicalQuiz::LoadAllQuestion() {
   std::set<std::string> answers;
   for (const QuestionBank::Entry& entry : QuestionBank::Entries()) {
     if (entry.type != category) continue;
-    list.push_back({entry.Answer(isJapanese), entry.Question(isJapanese)});
+    list.push_back({entry.Answer(isJapanese), entry.Question(isJapanese), entry});
     answers.insert(list.back().answer);
   }
   distinctAnswers = answers.size();
@@ -50,6 +50,7 @@ Quiz QuizMakerChemicalQuiz::MakeQuiz() {
   const auto& entry = list[engine::Engine::Get().GetRandom().Range(0, static_cast<int>(list.size()))];
   quiz.answer = entry.answer;
   quiz.sentence = entry.sentence;
+  quiz.line = entry.line;
   return quiz;
 }
 
@@ -60,19 +61,16 @@ Quiz QuizMakerChemicalQuiz::MakeQuiz(int optionsLength) {
   return quiz;
 }
 
-std::optional<Quiz> QuizMakerChemicalQuiz::MakeQuizFor(const std::string& sentence, const std::string& answer,
-                                                       int optionsLength) {
-  auto same = [&](const Entry& e) { return e.sentence == sentence && e.answer == answer; };
-  // Symbol to name and formula to name ask by the symbol or formula; the other two answer with it.
-  const bool asksBySymbol = category == 1 || category == 2;
-  auto shared = [&](const Entry& e) { return asksBySymbol ? e.sentence == sentence : e.answer == answer; };
-  auto found = std::find_if(list.begin(), list.end(), same);
-  if (found == list.end()) found = std::find_if(list.begin(), list.end(), shared);
+std::optional<Quiz> QuizMakerChemicalQuiz::MakeQuizFor(const QuestionBank::Entry& line, int optionsLength) {
+  const auto found = std::find_if(list.begin(), list.end(), [&](const Entry& e) {
+    return e.line.type == line.type && e.line.symbol == line.symbol;
+  });
   if (found == list.end()) return std::nullopt;
   Quiz quiz;
   quiz.title = title;
   quiz.sentence = found->sentence;
   quiz.answer = found->answer;
+  quiz.line = found->line;
   quiz.options = MakeOptions(quiz.answer, optionsLength);
   return quiz;
 }

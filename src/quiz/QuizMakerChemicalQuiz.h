@@ -19,15 +19,17 @@ class QuizMakerChemicalQuiz : public QuizMaker {
   // answer once. An empty bank gives an empty question.
   Quiz MakeQuiz(int optionsLength) override;
 
-  // The bank's question asked as `sentence` with `answer` (as shown when it was missed), with fresh
-  // options. A question seen in the other language is found by its side that both languages share (the
-  // symbol or formula). Nothing when the bank in use no longer holds it.
-  std::optional<Quiz> MakeQuizFor(const std::string& sentence, const std::string& answer, int optionsLength);
+  // The bank's question about the same thing as `line` (its type and symbol or formula, the side both
+  // languages share), asked in this maker's language, with fresh options. Nothing when the bank in use
+  // no longer holds it.
+  std::optional<Quiz> MakeQuizFor(const QuestionBank::Entry& line, int optionsLength);
 
   struct Entry {
     std::string answer;
     std::string sentence;
+    QuestionBank::Entry line;
   };
+
   const std::vector<Entry>& List() const { return list; }
   int Category() const { return category; }
   // The name of a question type in the current language ("" for none).

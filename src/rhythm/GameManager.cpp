@@ -347,9 +347,9 @@ void GameManager::MakeTargetPoint() {
   // is missed only once the judged time has left its area too.
   laneOptions.missGraceSeconds = std::max(0.0f, TimingOffset());
   lane.OnMiss([this](int) {
-    if (scoreValue < static_cast<int>(quizList.size()))
-      missLog.Passed(SettingsData::Entity().selectedQuizType, quizList[scoreValue].sentence,
-                     quizList[scoreValue].answer);
+    // Every ice cream that passes is a miss on the gauge; for the question on show it is one miss
+    // however many pass before it is answered.
+    if (scoreValue < static_cast<int>(quizList.size())) missLog.Missed(scoreValue, quizList[scoreValue], "");
     UpdateVital(-0.5f * getPointPerTarget);
     FailCommonAction();
     EndPlayIfAllResolved();
@@ -400,8 +400,7 @@ void GameManager::JudgeAnswer(const std::string& answer, engine::Object& optionB
   // A question without an answer (no questions of this type to ask) is not a question at all.
   if (quizList[scoreValue].answer.empty()) return;
   if (!IsCorrectCalc(answer)) {
-    missLog.Wrong(SettingsData::Entity().selectedQuizType, quizList[scoreValue].sentence,
-                  quizList[scoreValue].answer, answer);
+    missLog.Missed(scoreValue, quizList[scoreValue], answer);
     ActionOnIncorrect(optionButton);
     return;
   }
@@ -427,7 +426,7 @@ void GameManager::ActionOnCorrect(int targetPointNum, engine::Object& optionButt
   if (rhythmGoodMove) rhythmGoodMove->Restart();
   CorrectButtonAction(optionButton);
   lane.Remove(targetPointNum);
-  missLog.Right(SettingsData::Entity().selectedQuizType, quizList[scoreValue].sentence);
+  missLog.Right(quizList[scoreValue]);
   ++scoreValue;
   UpdateCurrentCombo(1);
   UpdateVital(getPointPerTarget);

@@ -7,6 +7,8 @@
 #include "GameHarness.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "core/PrefsKeys.h"
+#include "engine/PlayerPrefs.h"
 
 using zolvani::AppOptions;
 using zolvani::ParseCommandLine;
@@ -42,6 +44,8 @@ TEST(CommandLineTest, BadOptionsAndValuesNameTheProblemAndExitWithTwo) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--renderer", "opengl"}, "--renderer wants auto, gpu or software, not \"opengl\""},
       {{"--renderer"}, "--renderer needs"},
+      {{"--lang", "fr"}, "--lang wants en or ja, not \"fr\""},
+      {{"--lang", "jp"}, "--lang wants en or ja"},
       {{"--from-title"}, "--from-title goes with --autoplay"},
       {{"--autoplay", "--from-title", "--scene", "Settings"}, "--from-title starts on the title"},
   };
@@ -82,7 +86,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
                                        "0.75",
                                        "--check-bank",
                                        "bank.txt",
-                                       "--renderer=software"},
+                                       "--renderer=software",
+                                       "--lang",
+                                       "en"},
                                       o);
   EXPECT_TRUE(out.run);
   EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -100,6 +106,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_FLOAT_EQ(o.accuracy, 0.75f);
   EXPECT_EQ(o.checkBank, "bank.txt");
   EXPECT_EQ(o.renderer, "software");
+  EXPECT_EQ(o.language, "en");
 
   AppOptions path;
   EXPECT_TRUE(ParseCommandLine({"--autoplay", "--from-title"}, path).run);
@@ -111,6 +118,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(defaults.scene, "Title");
   EXPECT_EQ(defaults.renderer, "auto");
   EXPECT_FALSE(defaults.hasSeed);
+  EXPECT_EQ(defaults.language, "") << "no --lang: the stored language";
   for (const char* leave : {"--help", "--version"}) {
     ParseOutcome help = ParseCommandLine({"--frames", "3", leave}, defaults);
     EXPECT_FALSE(help.run) << leave;
@@ -158,6 +166,25 @@ TEST_F(AppRunTest, AutoplayFromTheTitlePlaysTheWholeWayAndSaysWhereItEnded) {
   EXPECT_NE(out.find("result: music 0 type 1 score "), std::string::npos) << out;
   EXPECT_NE(out.find("path: back on music select; piece 9 announced, selectable\n"), std::string::npos)
       << out;
+}
+
+TEST_F(AppRunTest, LangIsStoredAsTheSettingsScreenStoresItAndHoldsForLaterRuns) {
+  auto stored = [&] {
+    engine::PlayerPrefs prefs(data.Path() + "/prefs.sqlite3");
+    return prefs.GetInt(zolvani::PrefsKeys::LANGUAGE, -1);
+  };
+  struct Step {
+    std::vector<std::string> args;
+    int language;  // 1 Japanese, 0 English
+  };
+  const Step steps[] = {{{"--lang", "en"}, 0}, {{}, 0}, {{"--lang=ja"}, 1}, {{"--scene", "Settings"}, 1}};
+  for (const Step& s : steps) {
+    std::vector<std::string> args = s.args;
+    args.insert(args.end(), {"--frames", "2"});
+    std::string err;
+    ASSERT_EQ(Main(args, &err), 0) << err;
+    EXPECT_EQ(stored(), s.language) << (s.args.empty() ? "no --lang" : s.args[0]);
+  }
 }
 
 TEST_F(AppRunTest, AutoplayFromTheTitleGivesUpInOneLineWhenMusicSelectCannotLoad) {

@@ -6,6 +6,7 @@
 
 #include "GameHarness.h"
 #include "app/App.h"
+#include "engine/PlayerPrefs.h"
 
 namespace {
 
@@ -60,6 +61,38 @@ TEST(StartUpTest, AWindowWithoutADisplaySaysSoInsteadOfRunningUnseen) {
   std::string err;
   EXPECT_EQ(RunGame({"--frames", "2"}, data.Path(), err), 1);
   EXPECT_NE(err.find("no display (try --headless)"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// A store written by an earlier version kept one row of misses per question and language shown; the
+// game's start merges them into one per question before any screen reads them, and drops nothing.
+TEST(StartUpTest, TheMissesOfAnEarlierVersionAreMergedAtStart) {
+  zolvani::testing::TempDir data;
+  {
+    engine::PlayerPrefs prefs(data.Path() + "/prefs.sqlite3");
+    prefs.Queue(
+        "CREATE TABLE misses(bank TEXT NOT NULL, quiz_type INTEGER NOT NULL, question TEXT NOT NULL, "
+        "answer TEXT NOT NULL, times_missed INTEGER NOT NULL, times_right_since INTEGER NOT NULL, "
+        "last_seen INTEGER NOT NULL, PRIMARY KEY(bank, quiz_type, question)) WITHOUT ROWID",
+        {});
+    prefs.Queue(
+        "INSERT INTO misses VALUES('', 3, 'Sodium', 'Na', 5, 1, 100), ('', 3, 'ナトリウム', 'Na', 2, 0, 200)",
+        {});
+    ASSERT_TRUE(prefs.Save());
+  }
+  std::string err;
+  ASSERT_EQ(RunGame({"--headless", "--frames", "2"}, data.Path(), err), 0) << err;
+  engine::PlayerPrefs prefs(data.Path() + "/prefs.sqlite3");
+  EXPECT_FALSE(prefs.HasTable("misses"));
+  std::vector<engine::PlayerPrefs::Row> rows;
+  prefs.Query("SELECT symbol, times_missed FROM missed_questions", {},
+              [&](const engine::PlayerPrefs::Row& row) { rows.push_back(row); });
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(rows[0][0]), "Na");
+  EXPECT_EQ(std::get<std::int64_t>(rows[0][1]), 7);
 }
 
 }  // namespace

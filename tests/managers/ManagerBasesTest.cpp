@@ -20,6 +20,7 @@ namespace {
 class ProbeManager : public AbstractGameManager {
  public:
   const char* TypeName() const override { return "ProbeManager"; }
+  using AbstractGameManager::currentComboValue;  // the probe sets the combo directly
   void Start() override {
     if (engine::Object* label = engine::Engine::Get().Find("CurrentCombo")) Popup::BuildCombo(*this, *label);
   }

@@ -44,14 +44,18 @@ TEST(TextLayoutTest, BreaksAsEachLanguageWants) {
        80,
        {"superca", "lifragi", "listic"}},
       {"Japanese between characters, evenly", "あいうえおかきくけこ", 40, {"あいうえ", "おかき", "くけこ"}},
-      {"no kana alone on the last line", "硫酸カルシウム", 60, {"硫酸カル", "シウム"}},
-      {"nor two", "酸化アルミニウム", 70, {"酸化アル", "ミニウム"}},
+      {"words stay whole, no kana alone on the last line", "硫酸カルシウム", 60, {"硫酸", "カルシウム"}},
+      {"nor two", "酸化アルミニウム", 70, {"酸化", "アルミニウム"}},
+      {"a word too wide for the line is cut, and none is left alone",
+       "過マンガン酸カリウム",
+       40,
+       {"過マンガ", "ン酸カ", "リウム"}},
       {"a kanji keeps its kana ending", "正しい答えを選んでな", 50, {"正しい答え", "を選んでな"}},
       {"a full stop never starts a line", "あいうえお。かきく", 50, {"あいうえ", "お。かきく"}},
       {"nor a comma, a bang or a closing bracket",
        "「ほんま」やで、ほんま！",
        40,
-       {"「ほん", "ま」や", "で、ほ", "んま！"}},
+       {"「ほん", "ま」や", "で、", "ほんま！"}},
       {"an opening bracket never ends a line", "あいう「えお」", 40, {"あいう", "「えお」"}},
       {"Japanese and English mixed", "水はH₂Oです", 50, {"水はH₂O", "です"}},
       {"line feeds always break", "ab\ncd", 100, {"ab", "cd"}},
@@ -129,7 +133,9 @@ TEST(TextLayoutTest, WrappedAnswersHaveEvenLinesAndNoneOfOneOrTwoGlyphs) {
         longest = std::max<size_t>(longest, Measure(l) / 10);
         EXPECT_LE(Measure(l), width + 10) << a << " at " << width << ": " << Joined(lines);
       }
-      EXPECT_GE(shortest, 3u) << a << " at " << width << ": " << Joined(lines);
+      // A line of two glyphs only as a whole word (硫酸 / カルシウム), never a piece cut from one.
+      EXPECT_GE(shortest, TextLayout::Wrap(a, width, true, Measure).cutsWord ? 3u : 2u)
+          << a << " at " << width << ": " << Joined(lines);
       // As many lines as the width needs, no more.
       EXPECT_LE(lines.size(), static_cast<size_t>((glyphs * 10 + width - 1) / width + 1))
           << a << " at " << width << ": " << Joined(lines);

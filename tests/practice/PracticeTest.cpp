@@ -163,7 +163,7 @@ TEST_F(Practice, ThreeInARowPopTheComboAndAMissLeavesTheMaximum) {
   ChooseType(2);
   for (int i = 1; i <= 3; ++i) {
     Answer(true);
-    EXPECT_EQ(Gm().currentComboValue, i);
+    EXPECT_EQ(Gm().CurrentCombo(), i);
     EXPECT_EQ(h.Label("MaxComboValue"), std::to_string(i)) << "the maximum follows every answer";
     if (i < 3) {
       EXPECT_EQ(h.Scale("CurrentCombo"), (engine::Vec3{0, 0, 0})) << "no popup before 3";
@@ -174,7 +174,7 @@ TEST_F(Practice, ThreeInARowPopTheComboAndAMissLeavesTheMaximum) {
   h.StepSeconds(0.7f);
   EXPECT_EQ(h.Scale("CurrentCombo"), (engine::Vec3{0, 0, 0})) << "the popup is over";
   Answer(false);
-  EXPECT_EQ(Gm().currentComboValue, 0);
+  EXPECT_EQ(Gm().CurrentCombo(), 0);
   EXPECT_EQ(h.Label("MaxComboValue"), "3");
   EXPECT_EQ(h.Label("ScoreValue"), "3");
   EXPECT_EQ(h.Scale("CurrentCombo"), (engine::Vec3{0, 0, 0})) << "a reset shows nothing";
@@ -196,7 +196,7 @@ TEST_F(Practice, TypeSelectAndAnotherTypeKeepTheCountersAndSwitchTheMusic) {
   EXPECT_EQ(PlayingMusicNo(), 4);
   EXPECT_EQ(h.Label("ScoreValue"), "2");
   EXPECT_EQ(h.Label("MaxComboValue"), "2");
-  EXPECT_EQ(Gm().currentComboValue, 2);
+  EXPECT_EQ(Gm().CurrentCombo(), 2);
   Answer(true);
   EXPECT_EQ(h.Label("CurrentCombo"), "3 Combo!") << "the streak goes on across types";
   EXPECT_EQ(Stored(PrefsKeys::Total(1)), 2);

@@ -98,6 +98,26 @@ TEST(StageMisses, TheResultListsEveryWrongAndPassedQuestionWithItsRightAnswerAnd
   EXPECT_EQ(MissBook::All(s.H().Prefs()).size(), 3u);
 }
 
+// While one question stays on show, every ice cream that passes costs the gauge, but the question is
+// missed once: two passes and a wrong press are one miss of it in the store.
+TEST(StageMisses, AQuestionOnShowWhileIceCreamsPassIsMissedOnce) {
+  Stage s("2.0,3.0,4.0");
+  ASSERT_TRUE(s.Load());
+  s.StepUntilPlay();
+  const std::string question = s.H().Label("Question");
+  s.StepToClock(3.5f);  // two ice creams pass
+  ASSERT_EQ(s.H().Label("Question"), question);
+  s.Press(false);
+  s.StepToClock(4.0f);
+  s.Press(true);
+  ASSERT_EQ(s.State(), Stage::Status::RESULT);
+  const auto stored = MissBook::All(s.H().Prefs());
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].question, question);
+  EXPECT_EQ(stored[0].timesMissed, 1);
+  EXPECT_EQ(s.Gm().Misses().Misses().size(), 1u);
+}
+
 TEST(StageMisses, AStageWithoutMissesSaysSoAndOpensNothing) {
   Stage s("2.0,3.0");
   ASSERT_TRUE(s.Load());

@@ -148,6 +148,26 @@ TEST_F(PractiseList, AWordMissedInTheOtherLanguageIsAskedInThisOne) {
     EXPECT_EQ(e.timesRightSince, e.question == words[0].sentence ? 1 : 0) << e.question;
 }
 
+// Missed while the game was in Japanese, a word is listed in English once the game is: the question
+// and its answer both in the language of the moment.
+TEST(PractiseListLanguage, AWordMissedInJapaneseIsListedInEnglish) {
+  MissBook::TakePractiseFirst();
+  GameHarness h;
+  h.Prefs().SetInt(PrefsKeys::LANGUAGE, 0);
+  SettingsData::Entity().isJapanese = false;
+  MissBook::Missed(h.Prefs(), 3, "ナトリウム", "Na");
+  MissBook::Missed(h.Prefs(), 1, "Ca", "カルシウム");
+  MissBook::Missed(h.Prefs(), 1, "Ca", "カルシウム");
+  ASSERT_TRUE(h.Prefs().Save());
+  ASSERT_TRUE(h.LoadScene("Record"));
+  h.Step(2);
+  ASSERT_TRUE(h.Tap("PractiseListButton"));
+  EXPECT_EQ(RowLabel(h, 1, "MissQuestion"), "Ca");
+  EXPECT_EQ(RowLabel(h, 1, "MissAnswer"), "Calcium");
+  EXPECT_EQ(RowLabel(h, 2, "MissQuestion"), "Sodium");
+  EXPECT_EQ(RowLabel(h, 2, "MissAnswer"), "Na");
+}
+
 TEST(PractiseListEmpty, NothingToPractiseSaysSoAndOpensNothing) {
   MissBook::TakePractiseFirst();
   GameHarness fresh;

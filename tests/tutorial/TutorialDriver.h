@@ -15,7 +15,8 @@ inline int DriveTutorial(GameHarness& h, int index) {
   TutorialManager& tm = TutorialOf(h);
   for (int guard = 0; guard < 4000 && tm.NextStep() < index; ++guard) {
     const int at = tm.NextStep();
-    if (at == 5 || at == 12 || at == 20)
+    if (at == TutorialManager::HINT_HYDROGEN || at == TutorialManager::HINT_PRESS_NOW ||
+        at == TutorialManager::HINT_PRESS_NOW_AGAIN)  // an answer is awaited
       h.Tap("Option1");
     else if (!tm.TakesTaps())
       h.Step(1);
