@@ -284,7 +284,8 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next) {
   long oldGeneration = sceneGeneration;
   std::erase_if(delayed,
                 [&](const Delayed& d) { return d.generation == oldGeneration && (!d.hasOwner || !d.owner); });
-  pressedButton = focused = dragTarget = Handle();
+  pressedButton = dragTarget = Handle();
+  keyboard.Clear();
   std::unique_ptr<Scene> dying = std::move(scene);
   scene = std::move(next);
   ++sceneGeneration;
@@ -457,35 +458,6 @@ Button* Engine::ButtonAt(Vec2 point) const {
   return b && b->interactable ? b : nullptr;
 }
 
-Button* Engine::FocusedButton() const {
-  Object* o = focused.Get();
-  if (!o || !o->ActiveInHierarchy()) return nullptr;
-  return o->GetComponent<Button>();
-}
-
-void Engine::MoveFocus(int direction) {
-  std::vector<Button*> buttons;
-  VisitDrawable([&](Object& o) {
-    if (o.Destroyed() || !o.ActiveInHierarchy()) return;
-    if (auto* b = o.GetComponent<Button>(); b && b->interactable) buttons.push_back(b);
-  });
-  for (auto* b : buttons) b->focused = false;
-  if (buttons.empty()) {
-    focused = Handle();
-    return;
-  }
-  Button* now = FocusedButton();
-  auto it = std::find(buttons.begin(), buttons.end(), now);
-  int index;
-  if (it == buttons.end())
-    index = direction >= 0 ? 0 : static_cast<int>(buttons.size()) - 1;
-  else
-    index = static_cast<int>((it - buttons.begin() + direction + static_cast<long>(buttons.size())) %
-                             static_cast<long>(buttons.size()));
-  buttons[index]->focused = true;
-  focused = buttons[index]->GetObject().GetHandle();
-}
-
 void Engine::PointerDown(const InputEvent& e) {
   Object* hit = HitAt(*this, e.position);
   pressStart = e.position;
@@ -493,8 +465,7 @@ void Engine::PointerDown(const InputEvent& e) {
   if (auto* slider = Above<Slider>(hit)) {
     slider->dragging = true;
     dragTarget = slider->GetObject().GetHandle();
-    Rect r = slider->GetObject().ScreenRect();
-    if (r.w > 0) slider->SetValue((e.position.x - r.Left()) / r.w);
+    slider->SetValue(slider->ValueAt(e.position.x));
     return;
   }
   if (auto* list = Above<ScrollSnap>(hit)) {
@@ -510,8 +481,7 @@ void Engine::PointerDown(const InputEvent& e) {
 void Engine::PointerMove(const InputEvent& e) {
   if (Object* d = dragTarget.Get()) {
     if (auto* slider = d->GetComponent<Slider>(); slider && slider->dragging) {
-      Rect r = d->ScreenRect();
-      if (r.w > 0) slider->SetValue((e.position.x - r.Left()) / r.w);
+      slider->SetValue(slider->ValueAt(e.position.x));
     } else if (auto* list = d->GetComponent<ScrollSnap>()) {
       list->Drag(e.position.x);
       // A drag of the list is not a press of the panel's button.
@@ -530,7 +500,11 @@ void Engine::PointerMove(const InputEvent& e) {
 
 void Engine::PointerUp(const InputEvent& e) {
   if (Object* d = dragTarget.Get()) {
-    if (auto* slider = d->GetComponent<Slider>()) slider->dragging = false;
+    if (auto* slider = d->GetComponent<Slider>(); slider && slider->dragging) {
+      // Where it is let go is where it stays, whatever moves the platform merged on the way.
+      slider->SetValue(slider->ValueAt(e.position.x));
+      slider->dragging = false;
+    }
     if (auto* list = d->GetComponent<ScrollSnap>())
       list->EndDrag(e.position.x, static_cast<float>(unscaledTime - pressTime));
   }
@@ -562,13 +536,17 @@ const char* PadFallback(const std::string& key) {
 
 void Engine::KeyDown(const InputEvent& e) {
   keysThisFrame.insert(e.key);
-  // A button bound to the key takes it first (the topmost one, if several are shown).
+  keyboard.Track();
+  // A focused slider takes the arrows along it.
+  if (Slider* s = keyboard.FocusedSlider(); s && (e.key == "Left" || e.key == "Right")) {
+    s->Step(e.key == "Left" ? -1 : 1);
+    return;
+  }
+  // A button bound to the key takes it first (the topmost one, if several are shown); behind a
+  // panel that covers the screen, none does.
   Button* bound = nullptr;
-  VisitDrawable([&](Object& o) {
-    if (o.Destroyed() || !o.ActiveInHierarchy()) return;
-    if (auto* b = o.GetComponent<Button>(); b && b->interactable)
-      if (std::find(b->keys.begin(), b->keys.end(), e.key) != b->keys.end()) bound = b;
-  });
+  for (Button* b : keyboard.Now().keyed)
+    if (std::find(b->keys.begin(), b->keys.end(), e.key) != b->keys.end()) bound = b;
   if (bound) {
     bound->Click();
     return;
@@ -810,6 +788,7 @@ void Engine::Frame(float dt, const std::function<void()>& render) {
   if (pendingScene) SwitchScene(std::move(pendingScene));
   // A new scene, or an object made or shown during the frame, is never drawn before its Start ran.
   RunStarts();
+  keyboard.Track();      // a panel opened or closed this frame is drawn with the focus where it belongs
   if (render) render();  // 8
   RunRoutines(Routine::Wait::END_OF_FRAME);
 }

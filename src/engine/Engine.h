@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/KeyboardFocus.h"
 #include "engine/Object.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -49,7 +50,8 @@ struct AsyncLoad {
 //   7. destruction of objects destroyed during the frame, then a pending scene change, then the
 //      Start calls of what is new (the new scene's objects, objects made or shown in this frame):
 //      nothing is drawn before its Awake and Start have run
-//   8. render (the caller's), then routines waiting for the end of the frame
+//   8. the keyboard focus follows panels opened or closed (KeyboardFocus), render (the caller's),
+//      then routines waiting for the end of the frame
 class Engine {
  public:
   explicit Engine(std::unique_ptr<Device> device);
@@ -149,8 +151,21 @@ class Engine {
   bool KeyPressed(const std::string& key) const { return keysThisFrame.count(key) != 0; }
   // The button under a design-pixel point that a press would go to (topmost), or nullptr.
   Button* ButtonAt(Vec2 point) const;
-  Button* FocusedButton() const;
-  void MoveFocus(int direction);
+  // The keyboard focus: on a button or a slider, held inside a panel that covers the screen
+  // (KeyboardFocus.h). Tab and the arrows move it, Enter and Space press the button, ← and → move
+  // the slider.
+  Object* Focused() const { return keyboard.Focused(); }
+  Button* FocusedButton() const { return keyboard.FocusedButton(); }
+  Slider* FocusedSlider() const { return keyboard.FocusedSlider(); }
+  void MoveFocus(int direction) { keyboard.Move(direction); }
+  // Puts the focus on a button or slider the keyboard can reach now (a screen's first choice);
+  // false, and the focus left as it was, for one it cannot.
+  bool SetFocus(Object* object) { return keyboard.Set(object); }
+  // The topmost panel covering the screen, or nullptr.
+  Object* CoveringPanel() const {
+    auto covers = keyboard.Now().covers;
+    return covers.empty() ? nullptr : covers.back();
+  }
   bool AppPaused() const { return appPaused; }
   // The game asks to close, as the window's close button does: the loop ends after this frame and
   // the store is saved on the way out.
@@ -239,7 +254,8 @@ class Engine {
   long startsSeenAttach = -1;
   std::vector<InputEvent> inputQueue;
   std::set<std::string> keysThisFrame;
-  Handle pressedButton, focused, dragTarget;
+  Handle pressedButton, dragTarget;
+  KeyboardFocus keyboard{*this};
   Vec2 pressStart{};
   double pressTime = 0;
   bool appPaused = false;

@@ -121,7 +121,7 @@ void Renderer::DrawObject(const engine::Object& o, State s) {
   ApplyClip(s);
 
   if (auto* image = o.GetComponent<engine::Image>()) DrawImage(*image, box, s);
-  if (auto* slider = o.GetComponent<engine::Slider>()) DrawSlider(*slider, box, s);
+  if (auto* bar = o.GetComponent<engine::Slider>()) DrawSlider(*bar, box, s);
   if (auto* text = o.GetComponent<engine::Text>()) DrawText(*text, box, s);
 
   State inner = s;
@@ -136,9 +136,10 @@ void Renderer::DrawObject(const engine::Object& o, State s) {
   }
   for (auto& child : o.Children()) DrawObject(*child, inner);
 
-  if (button && button->focused) {
+  auto* slider = o.GetComponent<engine::Slider>();
+  if ((button && button->focused) || (slider && slider->focused)) {
     ApplyClip(s);
-    float t = std::max(2.0f, 4 * view.Scale()), gap = 3 * view.Scale();
+    float t = std::max(2.0f, FOCUS_RING_WIDTH * view.Scale()), gap = FOCUS_RING_GAP * view.Scale();
     Viewport::Box ring{box.x - gap - t, box.y - gap - t, box.w + 2 * (gap + t), box.h + 2 * (gap + t)};
     State plain = s;
     plain.shade = 1;
@@ -269,8 +270,8 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
 void Renderer::DrawSlider(const engine::Slider& slider, const Viewport::Box& box, const State& s) {
   // A track across the middle, filled up to the value, and a round knob at the value.
   float trackH = std::max(4.0f, box.h * 0.3f);
-  float knob = std::min(box.h, box.w * 0.25f);
-  float left = box.x + knob * 0.5f, width = std::max(0.0f, box.w - knob);
+  const engine::Slider::Track track = engine::Slider::TrackIn(box.x, box.w, box.h);
+  float knob = track.knob, left = track.left, width = track.width;
   float y = box.y + (box.h - trackH) * 0.5f;
   float x = left + width * slider.Value();
   FillBox({left, y, width, trackH}, SLIDER_TRACK, trackH * 0.5f, s);

@@ -25,11 +25,15 @@ namespace platform {
 // the same frame. Objects are drawn depth first, parents before children, the active scene before
 // the objects that survive scene changes; hidden objects and what is under them are skipped.
 // Per object: its image, a slider's track and knob, its text, then its children; a pressed button
-// (with everything on it) is drawn darker and a little smaller, a focused one gets a ring; the
+// (with everything on it) is drawn darker and a little smaller, a focused button or slider gets a ring; the
 // panels of a scroll-snap list are clipped to the list. Nothing is drawn outside the design area.
 class Renderer {
  public:
   using Log = std::function<void(const std::string&)>;
+  // The keyboard focus ring round a button or slider, in design pixels: a gap, then the ring. Text
+  // beside a widget keeps further off than this, or the ring would cut through it.
+  static constexpr float FOCUS_RING_GAP = 3, FOCUS_RING_WIDTH = 4;
+  static constexpr float FOCUS_RING_REACH = FOCUS_RING_GAP + FOCUS_RING_WIDTH;
   Renderer(SDL_Renderer* renderer, const engine::Resources& resources, Log log);
   ~Renderer();
   Renderer(const Renderer&) = delete;

@@ -242,17 +242,10 @@ int MusicSelectManager::GetQuizType(const engine::Object* button) {
 // ---- Deciding and leaving -----------------------------------------------------------------------
 
 void MusicSelectManager::ShowQuizTypePanel(bool shown) {
+  // Its backdrop covers the screen: the engine keeps taps and keys on the panel while it is open.
   quizTypeSelectPanel->SetActive(shown);
-  for (auto* button : {&backButton, &decideButton, &previousButton, &nextButton})
-    (*button)->interactable = !shown;
-  if (!shown) return;
-  // The keyboard starts on the first question type, as the pointer would.
-  auto& eng = Eng();
-  for (int tries = 0; tries < 32; ++tries) {
-    engine::Button* focused = eng.FocusedButton();
-    if (focused && &focused->GetObject() == firstQuizTypeButton.Get()) break;
-    eng.MoveFocus(1);
-  }
+  // The keyboard starts on the first question type.
+  if (shown) Eng().SetFocus(firstQuizTypeButton.Get());
 }
 
 void MusicSelectManager::OnDecideButton() {
@@ -295,17 +288,6 @@ void MusicSelectManager::OnReturnButton(engine::Object* button) {
 void MusicSelectManager::OnQuizTypeReturnButton() {
   if (musicSelectStatus == MUSIC_SELECT_STATUS::SELECTED) return;
   ShowQuizTypePanel(false);
-}
-
-void MusicSelectManager::Update() {
-  auto& eng = Eng();
-  engine::Button* focused = eng.FocusedButton();
-  if (focused && &focused->GetObject() == quizTypeBackdrop.Get()) {
-    // On from where the focus came: back past the first question type, else forward to it.
-    eng.MoveFocus(lastFocused.Get() == firstQuizTypeButton.Get() ? -1 : 1);
-    focused = eng.FocusedButton();
-  }
-  lastFocused = focused ? focused->GetObject().GetHandle() : engine::Handle();
 }
 
 void MusicSelectManager::OnLocalQuizDecideButton() {

@@ -27,7 +27,6 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   const char* TypeName() const override { return "MusicSelectManager"; }
   void Awake() override;
   void Start() override;
-  void Update() override;
 
   MUSIC_SELECT_STATUS GetMusicSelectStatus() const override { return musicSelectStatus; }
   void SetMusicSelectStatus(MUSIC_SELECT_STATUS status) { musicSelectStatus = status; }
@@ -82,16 +81,12 @@ class MusicSelectManager : public AbstractManager, public MusicSelectStatus {
   engine::Need<engine::Text> quizTypeReturnText{this, "ReturnButtonPanelReturnButtonText", "backText"};
   engine::Need<engine::Text> quizTypeSelectText{this, "QuizTypeSelectText", "quizTypeSelectText"};
 
-  // Buttons that take no press while a panel lies over them.
-  engine::Need<engine::Button> backButton{this, "BackDecidePanelBackButton"};
-  engine::Need<engine::Button> decideButton{this, "BackDecidePanelDecideButton"};
+  // The arrows, put away where they cannot turn the list.
   engine::Need<engine::Button> previousButton{this, "PreviousMusicButton"};
   engine::Need<engine::Button> nextButton{this, "NextMusicButton"};
+  // Takes no press until the announcement has opened.
   engine::Need<engine::Button> infoCloseButton{this, "InfoCloseButton"};
   engine::Need<engine::Object> firstQuizTypeButton{this, "Element2NameButton"};
-  // Takes taps beside the question-type window; the keyboard passes over it, having nothing to show.
-  engine::Need<engine::Object> quizTypeBackdrop{this, "QuizTypeBackdrop"};
-  engine::Handle lastFocused;
 
  private:
   void MakeMusicList();

@@ -55,7 +55,15 @@ void SettingsManager::ChangeSEVolume() {
   const float v = seSlider->Value();
   Eng().Prefs().SetFloat(PrefsKeys::SE_VOLUME, v);
   SettingsData::Entity().SEVolume = v;
-  if (SoundManager* sound = soundManager.Get()) sound->ChangeSEVolume(v);
+  SoundManager* sound = soundManager.Get();
+  if (!sound) return;
+  sound->ChangeSEVolume(v);
+  // An effect at the new volume, so the player hears what was chosen; along a drag or a held arrow
+  // now and then, not at every step.
+  const double now = Eng().UnscaledTime();
+  if (now - lastEffectSample < EFFECT_SAMPLE_SECONDS) return;
+  lastEffectSample = now;
+  sound->VibrationChangeSE();
 }
 
 void SettingsManager::ToggleSound() {
@@ -100,36 +108,14 @@ void SettingsManager::OnTiming() {
 }
 
 void SettingsManager::OnCreditButton() {
+  // The panel covers the screen: the engine keeps taps and keys on it while it is open.
   creditPanel->SetActive(true);
-  HoldButtonsBehindCredits(true);
   // The keyboard starts on the way out of the panel.
-  auto& eng = Eng();
-  for (int tries = 0; tries < 32 && eng.FocusedButton() != creditReturnButton.Get(); ++tries)
-    eng.MoveFocus(1);
+  Eng().SetFocus(&creditReturnButton->GetObject());
 }
 
 void SettingsManager::OnCreditCloseButton() {
   creditPanel->SetActive(false);
-  HoldButtonsBehindCredits(false);
-}
-
-void SettingsManager::HoldButtonsBehindCredits(bool held) {
-  if (!held) {
-    for (engine::Handle& h : heldButtons)
-      if (engine::Object* o = h.Get())
-        if (auto* b = o->GetComponent<engine::Button>()) b->interactable = true;
-    heldButtons.clear();
-    return;
-  }
-  const engine::Object* panel = creditPanel.Get();
-  Eng().VisitDrawable([&](engine::Object& o) {
-    auto* b = o.GetComponent<engine::Button>();
-    if (!b || !b->interactable || o.Destroyed()) return;
-    for (const engine::Object* up = &o; up; up = up->Parent())
-      if (up == panel) return;
-    b->interactable = false;
-    heldButtons.push_back(o.GetHandle());
-  });
 }
 
 }  // namespace zolvani

@@ -1,6 +1,4 @@
 #pragma once
-#include <vector>
-
 #include "audio/SoundManager.h"
 #include "core/Music.h"
 #include "engine/Object.h"
@@ -67,10 +65,10 @@ class SettingsManager : public AbstractManager {
   void Localize();
   void InitSettings();
   void ToggleSound();
-  // While the credits are open the buttons behind them take neither taps nor the keyboard focus.
-  void HoldButtonsBehindCredits(bool held);
 
-  std::vector<engine::Handle> heldButtons;
+  // How often the effect slider sounds a sample of its volume while it moves.
+  static constexpr double EFFECT_SAMPLE_SECONDS = 0.15;
+  double lastEffectSample = -1;
 };
 
 }  // namespace zolvani

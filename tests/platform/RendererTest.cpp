@@ -260,6 +260,40 @@ TEST_F(RendererTest, ButtonsShowPressedAndFocusedLooks) {
       << int(ring.r) << "," << int(ring.g) << "," << int(ring.b);
 }
 
+// The knob runs from one end of the drawn bar to the other: at 0 its centre is on the bar's left end,
+// at 1 on its right end, and the value under a point of the bar is where the knob would be drawn. A
+// focused slider gets the ring buttons get.
+TEST_F(RendererTest, ASliderKnobSpansExactlyItsDrawnBar) {
+  Object& o = Ui("Slider", {40, 0}, {300, 64});
+  auto& slider = game.Engine().AddComponent<Slider>(o);
+  auto near = [](Color c, Color want) {
+    return std::abs(c.r - want.r) < 8 && std::abs(c.g - want.g) < 8 && std::abs(c.b - want.b) < 8;
+  };
+  auto bar = [&](Color c) { return near(c, {214, 224, 240, 255}) || near(c, {91, 156, 240, 255}); };
+  auto knobEdge = [&](Color c) { return near(c, {46, 63, 115, 255}); };
+  slider.SetValueWithoutNotify(0.5f);
+  const Ink track = Find(*Draw(), bar);
+  ASSERT_GT(track.count, 0);
+  // Canvas pixels are design pixels here, with the design area's centre at (360, 640).
+  const float barLeft = static_cast<float>(track.left) - 360,
+              barRight = static_cast<float>(track.right + 1) - 360;
+  EXPECT_NEAR(slider.ValueAt(barLeft), 0.0f, 0.01f);
+  EXPECT_NEAR(slider.ValueAt(barRight), 1.0f, 0.01f);
+  for (float value : {0.0f, 0.3f, 1.0f}) {
+    slider.SetValueWithoutNotify(value);
+    const Ink knob = Find(*Draw(), knobEdge);
+    ASSERT_GT(knob.count, 0) << value;
+    const float centre = static_cast<float>(knob.left + knob.right + 1) * 0.5f - 360;
+    EXPECT_NEAR(centre, barLeft + (barRight - barLeft) * value, 1.5f) << value;
+    EXPECT_NEAR(centre, slider.KnobX(), 1.5f) << value;
+  }
+  slider.focused = true;
+  auto focusCanvas = Draw();
+  Color ring = focusCanvas->Pixel(400, 640 - 32 - 6);
+  EXPECT_TRUE(ring.r > 200 && ring.g > 150 && ring.b < 120)
+      << int(ring.r) << "," << int(ring.g) << "," << int(ring.b);
+}
+
 TEST_F(RendererTest, HiddenObjectsAndPanelsOutsideAListAreNotDrawn) {
   Object& panel = Plain("Panel", {0, 300}, {200, 200}, {255, 255, 255, 255}).GetObject();
   Plain("OnHiddenPanel", {0, 0}, {100, 100}, {255, 255, 255, 255}, &panel);

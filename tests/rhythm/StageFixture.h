@@ -14,6 +14,13 @@
 
 namespace zolvani::testing {
 
+// Whether the object is `ancestor` or lies under it.
+inline bool Inside(const engine::Object* o, const std::string& ancestor) {
+  for (; o; o = o->Parent())
+    if (o->Name() == ancestor) return true;
+  return false;
+}
+
 // What a stage is played on besides its chart.
 struct StageSetup {
   int music = 0;

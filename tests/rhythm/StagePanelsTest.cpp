@@ -10,12 +10,6 @@
 namespace zolvani::testing {
 namespace {
 
-bool Inside(const engine::Object* o, const std::string& ancestor) {
-  for (; o; o = o->Parent())
-    if (o->Name() == ancestor) return true;
-  return false;
-}
-
 // The name of the button with the keyboard focus, or "" when none has it.
 std::string Focused(GameHarness& h) {
   engine::Button* b = h.Engine().FocusedButton();

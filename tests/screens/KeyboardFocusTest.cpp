@@ -13,21 +13,22 @@ namespace {
 
 using zolvani::testing::Screens;
 
-// Walks the keyboard focus once round with Tab and returns the names of the buttons it lands on, in
-// order, each with a note when a player could not see or tap it there (covered by another button or a
-// panel, or outside the screen).
+// Walks the keyboard focus once round with Tab and returns the names of the buttons and sliders it
+// lands on, in order, each with a note when a player could not see or tap it there (covered by
+// another button or a panel, or outside the screen).
 std::vector<std::string> FocusRound(Screens& s, std::vector<std::string>& hidden) {
   std::vector<std::string> round;
-  std::set<const engine::Button*> seen;
+  std::set<const engine::Object*> seen;
   for (int i = 0; i < 64; ++i) {
     s.H().Key("Tab");
-    engine::Button* f = s.Eng().FocusedButton();
-    if (!f || !seen.insert(f).second) break;
-    const engine::Object& o = f->GetObject();
-    round.push_back(o.Name());
-    engine::Rect r = o.ScreenRect();
+    const engine::Object* o = s.Eng().Focused();
+    if (!o || !seen.insert(o).second) break;
+    round.push_back(o->Name());
+    engine::Rect r = o->ScreenRect();
     engine::Button* top = s.Eng().ButtonAt({r.cx, r.cy});
-    if (top != f) hidden.push_back(o.Name() + " (under " + (top ? top->GetObject().Name() : "nothing") + ")");
+    const engine::Button* own = o->GetComponent<engine::Button>();
+    if (top != own)
+      hidden.push_back(o->Name() + " (under " + (top ? top->GetObject().Name() : "nothing") + ")");
   }
   return round;
 }
@@ -52,7 +53,7 @@ TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
          s.H().StepSeconds(1);
        },
        "Formula2NameButton"},
-      {"settings", "Settings", [](Screens&) {}, "VibrationButton"},
+      {"settings", "Settings", [](Screens&) {}, "BGMSlider"},
       {"credits", "Settings",
        [](Screens& s) {
          s.H().Click("CreditButton");
@@ -66,7 +67,7 @@ TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
          s.H().Key("Escape");
          s.H().StepSeconds(1);
        },
-       "VibrationButton"},
+       "BGMSlider"},
       {"practice types", "ModeAScene", [](Screens&) {}, nullptr},
       {"practice", "ModeAScene",
        [](Screens& s) {

@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "GameHarness.h"
@@ -9,6 +11,9 @@
 #include "engine/Widgets.h"
 #include "engine/audio/AudioSource.h"
 #include "platform/DesktopShareService.h"
+#include "platform/HeadlessCanvas.h"
+#include "platform/Renderer.h"
+#include "platform/Viewport.h"
 #include "text/LocalizeManager.h"
 
 namespace {
@@ -130,6 +135,105 @@ TEST_F(SettingsScreenTest, EffectSliderStoresAndAppliesTheEffectVolume) {
   EXPECT_NEAR(game.Prefs().GetFloat("Settings_SEVolume", 0.5f), 0.25f, 0.01f);
   EXPECT_NEAR(SettingsData::Entity().SEVolume, 0.25f, 0.01f);
   EXPECT_NEAR(Sound().EffectsSource()->Volume(), 0.25f, 0.01f);
+}
+
+// Where a slider's bar is drawn: its ends across the screen, in design pixels, measured on the
+// software renderer's picture of the screen (the bar's colours, along its middle row).
+std::pair<float, float> DrawnBarEnds(GameHarness& game, const char* name) {
+  SDL_Init(0);
+  platform::HeadlessCanvas canvas;
+  EXPECT_TRUE(canvas.Ok()) << canvas.Error();
+  platform::Renderer renderer(canvas.Renderer(), game.Engine().GetResources(), [](const std::string&) {});
+  const auto view = platform::Viewport::Fit(canvas.Width(), canvas.Height());
+  renderer.Draw(game.Engine(), view);
+  const engine::Rect r = game.Find(name)->ScreenRect();
+  const float k = static_cast<float>(canvas.Width()) / engine::DESIGN_WIDTH;
+  const int row = static_cast<int>(std::lround((engine::DESIGN_HEIGHT / 2 - r.cy) * k));
+  auto isBar = [](engine::Color c) {
+    auto near = [](engine::Color a, int r, int g, int b) {
+      return std::abs(a.r - r) < 10 && std::abs(a.g - g) < 10 && std::abs(a.b - b) < 10;
+    };
+    return near(c, 214, 224, 240) || near(c, 91, 156, 240);
+  };
+  int left = -1, right = -1;
+  for (int x = static_cast<int>((r.Left() + engine::DESIGN_WIDTH / 2) * k);
+       x < static_cast<int>((r.Right() + engine::DESIGN_WIDTH / 2) * k); ++x)
+    if (isBar(canvas.Pixel(x, row))) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  EXPECT_GE(left, 0) << name << ": no bar drawn";
+  return {static_cast<float>(left) / k - engine::DESIGN_WIDTH / 2,
+          static_cast<float>(right + 1) / k - engine::DESIGN_WIDTH / 2};
+}
+
+// The ends of the drawn bar are 0 and 1; a drag stores and plays at every step what the knob shows,
+// up to where it is let go; the arrows move a focused slider on a grid, to 0 and 1 exactly.
+TEST_F(SettingsScreenTest, SlidersGoFromNothingToFullAcrossTheirDrawnBar) {
+  Open();
+  engine::Engine& e = game.Engine();
+  engine::Slider& music = SliderOf("BGMSlider");
+  const float y = game.Find("BGMSlider")->ScreenRect().cy;
+  auto press = [&](engine::InputEvent::Type type, float x) {
+    e.PushInput({type, {x, y}});
+    game.Step(1);
+  };
+  auto heard = [&] { return TitleMusic().Volume(); };
+  auto stored = [&] { return game.Prefs().GetFloat("Settings_BGMVolume", -1); };
+
+  music.SetValueWithoutNotify(0.5f);
+  const auto [left, right] = DrawnBarEnds(game, "BGMSlider");
+  // A press on the very ends of the bar (the last pixel in from each).
+  press(engine::InputEvent::Type::POINTER_DOWN, left + 0.5f);
+  press(engine::InputEvent::Type::POINTER_UP, left + 0.5f);
+  EXPECT_NEAR(stored(), 0.0f, 0.005f);
+  press(engine::InputEvent::Type::POINTER_DOWN, right - 0.5f);
+  press(engine::InputEvent::Type::POINTER_UP, right - 0.5f);
+  EXPECT_NEAR(stored(), 1.0f, 0.005f);
+  EXPECT_FLOAT_EQ(heard(), music.Value());
+
+  // A drag from the middle to the left, past the end: at every step the three agree.
+  press(engine::InputEvent::Type::POINTER_DOWN, (left + right) / 2);
+  for (float x = (left + right) / 2; x > left - 60; x -= 23) {
+    press(engine::InputEvent::Type::POINTER_MOVE, x);
+    EXPECT_FLOAT_EQ(stored(), music.Value()) << x;
+    EXPECT_FLOAT_EQ(heard(), music.Value()) << x;
+    const float drawn = x <= left ? 0.0f : (x - left) / (right - left);
+    EXPECT_NEAR(music.Value(), drawn, 0.01f) << x;
+  }
+  // Let go beyond the end after a move the platform left out: it ends at nothing, silent.
+  press(engine::InputEvent::Type::POINTER_MOVE, left + 30);
+  press(engine::InputEvent::Type::POINTER_UP, left - 80);
+  EXPECT_FLOAT_EQ(music.Value(), 0.0f);
+  EXPECT_FLOAT_EQ(stored(), 0.0f);
+  EXPECT_FLOAT_EQ(heard(), 0.0f);
+
+  // The keyboard: Tab reaches the slider, → and ← step it, to the ends exactly.
+  for (int i = 0; i < 20 && e.Focused() != &music.GetObject(); ++i) game.Key("Tab");
+  ASSERT_EQ(e.Focused(), &music.GetObject());
+  ASSERT_TRUE(music.focused);
+  game.Key("Right");
+  EXPECT_NEAR(music.Value(), engine::Slider::KEY_STEP, 1e-6);
+  for (int i = 0; i < 15; ++i) game.Key("Right");
+  EXPECT_EQ(music.Value(), 1.0f);
+  EXPECT_EQ(stored(), 1.0f);
+  EXPECT_EQ(heard(), 1.0f);
+  EXPECT_EQ(e.Focused(), &music.GetObject()) << "the arrows along it move the slider, not the focus";
+  for (int i = 0; i < 15; ++i) game.Key("Left");
+  EXPECT_EQ(music.Value(), 0.0f);
+  EXPECT_EQ(heard(), 0.0f);
+
+  // The effect slider, next down: each step sounds the effect at the volume chosen.
+  game.Key("Down");
+  engine::Slider& effects = SliderOf("SESlider");
+  ASSERT_EQ(e.Focused(), &effects.GetObject());
+  const int before = Sound().EffectsSource()->OneShotCount(Sound().musicChangeSE);
+  game.Key("Left");
+  game.StepSeconds(0.3f);
+  game.Key("Left");
+  EXPECT_NEAR(effects.Value(), 0.3f, 1e-6);
+  EXPECT_NEAR(Sound().EffectsSource()->Volume(), 0.3f, 1e-6);
+  EXPECT_EQ(Sound().EffectsSource()->OneShotCount(Sound().musicChangeSE), before + 2);
 }
 
 TEST_F(SettingsScreenTest, VibrationToggleSoundsShowsAndStores) {

@@ -123,8 +123,12 @@ void GameHarness::Key(const std::string& key, bool shift) {
 bool GameHarness::Slide(const std::string& name, float value) {
   auto* o = Find(name);
   if (!o || !o->ActiveInHierarchy()) return false;
+  auto* slider = o->GetComponent<engine::Slider>();
+  if (!slider) return false;
+  // Where the knob is drawn at that value, as a player would aim.
   engine::Rect r = o->ScreenRect();
-  engine::Vec2 p{r.Left() + r.w * value, r.cy};
+  const engine::Slider::Track t = engine::Slider::TrackIn(r.Left(), r.w, r.h);
+  engine::Vec2 p{t.left + t.width * value, r.cy};
   engine->PushInput({engine::InputEvent::Type::POINTER_DOWN, p});
   engine->PushInput({engine::InputEvent::Type::POINTER_UP, p});
   Step(1);
