@@ -71,6 +71,8 @@ struct Layout {
   bool cutsWord = false;  // some line ends inside a word
 };
 
+constexpr double LINE_GAP = 0.2;
+
 Layout LayOut(TTF_Font* font, const std::string& text, int boxW, bool wrap) {
   Layout l;
   auto measure = [font](const std::string& s) {
@@ -81,8 +83,10 @@ Layout LayOut(TTF_Font* font, const std::string& text, int boxW, bool wrap) {
   TextLayout::Result wrapped = TextLayout::Wrap(text, boxW, wrap, measure);
   l.lines = std::move(wrapped.lines);
   l.cutsWord = wrapped.cutsWord;
-  l.lineSkip = TTF_FontLineSkip(font);
   const int fontHeight = TTF_FontHeight(font);
+  // The face's own spacing sets kana and kanji nearly touching from line to line: lines of a
+  // paragraph get a fifth of the size more between them.
+  l.lineSkip = TTF_FontLineSkip(font) + static_cast<int>(std::lround(LINE_GAP * fontHeight));
   for (size_t i = 0; i < l.lines.size(); ++i) {
     int w = 0, h = fontHeight;
     if (!l.lines[i].empty()) TTF_SizeUTF8(font, l.lines[i].c_str(), &w, &h);

@@ -6,9 +6,11 @@
 
 #include <sstream>
 
+#include "engine/KeyboardFocus.h"
 #include "engine/Widgets.h"
 #include "platform/FontLibrary.h"
 #include "platform/HeadlessCanvas.h"
+#include "platform/Renderer.h"
 #include "platform/TextRenderer.h"
 
 namespace zolvani::testing {
@@ -41,9 +43,27 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
   platform::TextRenderer texts(canvas.Renderer(), fonts);
   std::vector<std::string> misfits;
   const std::string lead = moment.empty() ? "" : moment + ": ";
+  // What the player sees undimmed: labels and widgets drawn over the topmost panel covering the
+  // screen (all of them when none does), with where each label's letters are.
+  struct Inked {
+    const engine::Object* label;
+    engine::Rect ink;
+  };
+  std::vector<Inked> inked;
+  std::vector<const engine::Object*> widgets;
   game.Engine().VisitDrawable([&](engine::Object& o) {
+    if (o.Destroyed() || !o.ActiveInHierarchy()) return;
+    if (engine::KeyboardFocus::CoversScreen(o)) {
+      inked.clear();
+      widgets.clear();
+      return;
+    }
+    // A button with nothing drawn (a tap area) is no widget to the eye.
+    if ((o.GetComponent<engine::Button>() && o.GetComponent<engine::Image>()) ||
+        o.GetComponent<engine::Slider>())
+      widgets.push_back(&o);
     auto* t = o.GetComponent<engine::Text>();
-    if (!t || t->text.empty() || o.Destroyed() || !o.ActiveInHierarchy()) return;
+    if (!t || t->text.empty()) return;
     if (o.LossyScale().x != 1 || o.LossyScale().y != 1) return;
     const engine::Rect r = o.ScreenRect();
     const auto p = texts.Render(*t, r.w, r.h, 1);
@@ -59,7 +79,44 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
     if (p.y + outline < -1 || p.y + p.h - outline > r.h + 1) fault("is taller than its box");
     if (p.pixelSize < readable * t->fontSize)
       fault("shrinks to " + std::to_string(p.pixelSize) + " px to fit, too small to read");
+    // The letters, without the image's clear edge and outline (y up, as the layout has it).
+    const float edge = 1 + outline;
+    const float x0 = r.Left() + p.x + edge, x1 = r.Left() + p.x + static_cast<float>(p.w) - edge;
+    const float y1 = r.Top() - p.y - edge, y0 = r.Top() - p.y - static_cast<float>(p.h) + edge;
+    // A page of a list beside the one shown is cut away by the list: nothing of it is seen.
+    for (const engine::Object* up = o.Parent(); up; up = up->Parent())
+      if (up->GetComponent<engine::ScrollSnap>()) {
+        const engine::Rect list = up->ScreenRect();
+        if (x1 <= list.Left() || x0 >= list.Right()) return;
+      }
+    inked.push_back({&o, {(x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0}});
   });
+  // No label's letters run into another widget, or its focus ring, or another label's letters.
+  auto within = [](const engine::Object* o, const engine::Object* ancestor) {
+    for (; o; o = o->Parent())
+      if (o == ancestor) return true;
+    return false;
+  };
+  auto meet = [](const engine::Rect& a, const engine::Rect& b) {
+    constexpr float SLACK = 1;
+    return a.Left() < b.Right() - SLACK && b.Left() < a.Right() - SLACK && a.Bottom() < b.Top() - SLACK &&
+           b.Bottom() < a.Top() - SLACK;
+  };
+  for (size_t i = 0; i < inked.size(); ++i) {
+    const Inked& a = inked[i];
+    for (const engine::Object* w : widgets) {
+      if (within(a.label, w)) continue;
+      engine::Rect area = w->ScreenRect();
+      if (area.w <= 0 || area.h <= 0) continue;
+      area.w += 2 * platform::Renderer::FOCUS_RING_REACH;
+      area.h += 2 * platform::Renderer::FOCUS_RING_REACH;
+      if (meet(a.ink, area))
+        misfits.push_back(lead + a.label->Name() + " runs into " + w->Name() + " or its focus ring");
+    }
+    for (size_t k = i + 1; k < inked.size(); ++k)
+      if (!within(a.label, inked[k].label) && !within(inked[k].label, a.label) && meet(a.ink, inked[k].ink))
+        misfits.push_back(lead + a.label->Name() + " overlaps the letters of " + inked[k].label->Name());
+  }
   return misfits;
 }
 

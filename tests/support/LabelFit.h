@@ -9,7 +9,9 @@ namespace zolvani::testing {
 
 // Whether the labels a player sees fit the boxes the layout gives them. A label fits when, drawn
 // at design size, its text stays inside its box (its outline may touch the edge) and, if it shrinks
-// to fit, it stays readable: no smaller than `readable` of its font size. Labels that are empty,
+// to fit, it stays readable: no smaller than `readable` of its font size; and its letters keep off
+// every other button and slider (and the focus ring it may get) and the letters of every other label
+// drawn with it (over the topmost panel covering the screen, if one is shown). Labels that are empty,
 // hidden or scaled (a popup in motion) are left out.
 struct LabelFit {
   float readable = 0.6f;
