@@ -22,6 +22,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"
+#include "platform/Browser.h"
 #include "platform/FramePacer.h"
 #include "platform/HeadlessCanvas.h"
 #include "platform/HeadlessDevice.h"
@@ -305,8 +306,9 @@ int RunWindowed(AppOptions& o) {
     return 1;
   }
   int w = o.windowWidth, h = o.windowHeight;
-  if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if ((w <= 0 || h <= 0) && !platform::PageCanvasSize(w, h)) DefaultWindowSize(w, h);
+  Uint32 flags =
+      SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | platform::PageWindowFlags();
   std::unique_ptr<SDL_Window, WindowFree> window(
       SDL_CreateWindow("Zolvani", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window) {
@@ -354,9 +356,11 @@ int RunWindowed(AppOptions& o) {
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  bool running = true;
   std::vector<engine::InputEvent> events;
-  while (running) {
+  size_t saves = e.Prefs().Saves();
+  std::string sceneShown;
+  auto frame = [&] {
+    bool running = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
@@ -385,13 +389,30 @@ int RunWindowed(AppOptions& o) {
       screenshots.Fulfil(sdlRenderer, view, e.GetMainThread(), logError);
     });
     SDL_RenderPresent(sdlRenderer);
+    if (e.Prefs().Saves() != saves) {
+      saves = e.Prefs().Saves();
+      platform::SyncStorage();
+    }
+    if (e.ActiveSceneName() != sceneShown) {
+      sceneShown = e.ActiveSceneName();
+      platform::SceneShown(sceneShown);
+    }
     if (o.frames > 0 && e.FrameCount() >= o.frames) running = false;
-    if (goOn && !goOn()) running = false;
     if (e.QuitRequested()) running = false;
+    // A page has no run to end: there the autoplay's end hands the game to the player.
+    if (goOn && !goOn()) {
+      if (platform::IN_BROWSER)
+        goOn = {};
+      else
+        running = false;
+    }
+    return running;
+  };
+  platform::RunFrames(frame, [&] {
     // Never faster than the display: vsync may be granted and not wait, and minimised it never does.
     bool hidden = (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     pacer.AfterPresent(hidden);
-  }
+  });
   if (!o.screenshot.empty() && !WriteFinalScreenshot(renderer, e, view, o.screenshot)) return 1;
   return failed ? 1 : 0;
 }

@@ -11,9 +11,11 @@
 #include "engine/Engine.h"
 #include "engine/Review.h"
 #include "engine/Share.h"
+#include "platform/Browser.h"
 #include "platform/DesktopReviewService.h"
 #include "platform/DesktopShareService.h"
 #include "platform/HouseAds.h"
+#include "platform/WebShareService.h"
 #include "rhythm/Autoplay.h"
 #include "rhythm/GameManager.h"
 
@@ -29,7 +31,10 @@ void InstallDesktopServices() {
   engine::AdNetwork::SetCurrent(SettingsData::Entity().houseAds ? std::make_unique<platform::HouseAds>(ads)
                                                                 : nullptr);
   engine::ReviewService::SetCurrent(std::make_unique<platform::DesktopReviewService>());
-  engine::ShareService::SetCurrent(std::make_unique<platform::DesktopShareService>(japanese));
+  if (platform::IN_BROWSER)
+    engine::ShareService::SetCurrent(std::make_unique<platform::WebShareService>(japanese));
+  else
+    engine::ShareService::SetCurrent(std::make_unique<platform::DesktopShareService>(japanese));
 }
 
 }  // namespace
@@ -42,6 +47,7 @@ std::function<bool()> ApplyStartOptions(engine::Engine& engine, AppOptions& opti
     SettingsData::Entity().isJapanese = japanese;  // for a first scene other than the title
   }
   InstallDesktopServices();
+  SettingsData::Entity().progressKept = platform::StorageKept();
   if (!options.autoplay) {
     // `--scene ModeBScene --music 3 --quiz-type 2` starts that stage, as music select would.
     auto& settings = SettingsData::Entity();
@@ -54,7 +60,8 @@ std::function<bool()> ApplyStartOptions(engine::Engine& engine, AppOptions& opti
     path.music = options.music;
     path.quizType = options.quizType;
     path.accuracy = options.accuracy;
-    path.oneRound = options.headless && options.frames == 0;
+    // In a page the round's end hands the game to the player (the page has no run to end).
+    path.oneRound = (options.headless || platform::IN_BROWSER) && options.frames == 0;
     path.print = [](const std::string& line) { std::cout << line << std::endl; };
     path.warn = [](const std::string& line) { std::cerr << "zolvani: " << line << std::endl; };
     auto driver = std::make_shared<PathAutoplay>(path);
@@ -69,7 +76,7 @@ std::function<bool()> ApplyStartOptions(engine::Engine& engine, AppOptions& opti
   play.quizType = options.quizType;
   play.accuracy = options.accuracy;
   // Headless without a frame limit: one stage, then the run ends; otherwise it plays on.
-  play.oneStage = options.headless && options.frames == 0;
+  play.oneStage = (options.headless || platform::IN_BROWSER) && options.frames == 0;
   play.print = [](const std::string& line) { std::cout << line << std::endl; };
   auto driver = std::make_shared<Autoplay>(play);
   driver->Prepare();

@@ -43,6 +43,8 @@ class SettingsData {
   float background_startPosition = 0;
   float background_endPosition = 0;
   std::vector<int> musicOrder{0, 9, 1, 7, 5, 2, 6, 3, 8, 11, 13, 10, 12, 4};
+  // False where nothing outlives the run (a browser that refused its storage): the title says so.
+  bool progressKept = true;
 
   // Build settings of the deployment.
   std::string bannerAdUnitId;

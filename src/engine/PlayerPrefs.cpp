@@ -841,6 +841,7 @@ bool PlayerPrefs::Save() {
   }
   pending.clear();
   statements.clear();
+  ++saves;
   if (saveFailureReported) {
     saveFailureReported = false;
     Report("Preferences " + path + " saved again");

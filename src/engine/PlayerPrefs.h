@@ -55,6 +55,9 @@ class PlayerPrefs {
   void Retry();
   // Changes not yet on disk.
   size_t Unsaved() const { return pending.size() + statements.size(); }
+  // Saves that wrote something, counted from the start (a platform that must copy the file out
+  // after each, as a browser page does, watches it).
+  size_t Saves() const { return saves; }
 
   // Rows of the game's own tables, kept in the same database as the keys. A statement is a fixed
   // text with numbered parameters (?1, ?2, ...); every value is bound to a parameter, never written
@@ -150,6 +153,7 @@ class PlayerPrefs {
   int openBusyMs = OPEN_BUSY_MS;
   std::string lastSaveError;
   std::chrono::steady_clock::time_point retryAt{};
+  size_t saves = 0;
   std::map<std::string, Value> values;                  // what the game sees
   std::map<std::string, std::optional<Value>> pending;  // not yet saved; nullopt: deleted
   struct Statement {

@@ -7,8 +7,6 @@
 
 namespace platform {
 
-class PlatformTexts;
-
 // Sharing on a desktop: the text goes to the clipboard and a short notice (the template
 // Prefabs/ShareNotice, its text from text/platform) says so and where the picture was saved, for the
 // player to attach it themselves. When the clipboard refuses the text, the notice says so instead.
@@ -21,8 +19,12 @@ class DesktopShareService : public engine::ShareService {
   explicit DesktopShareService(std::function<bool()> japanese = {}) : japanese(std::move(japanese)) {}
   void Share(const std::string& text, const std::string& url, const std::string& imagePath) override;
 
+ protected:
+  // Shows the notice, in place of the one on show, for NOTICE_SECONDS: its label says the entry
+  // `stem` of text/platform, "{picture}" in it being `imagePath`.
+  void ShowNotice(const std::string& stem, const std::string& imagePath);
+
  private:
-  static std::string FailedNotice(const PlatformTexts& texts, bool japanese, const std::string& imagePath);
   std::function<bool()> japanese;
   engine::Handle notice;  // the one on show, if any
 };

@@ -1,7 +1,9 @@
 #include "platform/FontLibrary.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +19,13 @@ void FontLibrary::Closer::operator()(_TTF_Font* f) const {
 FontLibrary::FontLibrary() = default;
 FontLibrary::~FontLibrary() = default;
 
+#ifdef __EMSCRIPTEN__
+// A browser has no font lookup, and every byte is downloaded: one face is packed, the proportional
+// one (no screen uses the monospaced face; a label that asked for it would get this one).
+std::string FontLibrary::FindFile(const std::string&) {
+  return "/fonts/VL-PGothic-Regular.ttf";
+}
+#else
 std::string FontLibrary::FindFile(const std::string& family) {
   std::string path;
   if (!FcInit()) return path;
@@ -37,6 +46,7 @@ std::string FontLibrary::FindFile(const std::string& family) {
   FcPatternDestroy(pattern);
   return path;
 }
+#endif
 
 const std::string& FontLibrary::FileOf(const std::string& face) {
   auto it = files.find(face);

@@ -1,5 +1,6 @@
 #include "platform/HouseAds.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,53 @@
 
 namespace platform {
 
+#ifdef __EMSCRIPTEN__
+// In a browser there are no threads: the network's jobs wait in a list that the frame looks at (the
+// engine's main-thread queue runs a look each frame while any job waits), so events arrive between
+// frames as they would from a worker.
+class HouseAds::Worker : public std::enable_shared_from_this<HouseAds::Worker> {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void Post(float seconds, std::function<void()> job) {
+    jobs.push_back(
+        {Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(seconds)),
+         std::move(job)});
+    if (!looking) Look();
+  }
+  std::thread::id Id() const { return std::this_thread::get_id(); }
+
+ private:
+  struct Job {
+    Clock::time_point due;
+    std::function<void()> run;
+  };
+  void Look() {
+    looking = true;
+    std::weak_ptr<Worker> self = weak_from_this();
+    engine::Engine::Get().GetMainThread().Post([self] {
+      if (auto worker = self.lock()) worker->RunDue();
+    });
+  }
+  void RunDue() {
+    looking = false;
+    auto now = Clock::now();
+    std::deque<Job> due;
+    for (auto it = jobs.begin(); it != jobs.end();) {
+      if (it->due <= now) {
+        due.push_back(std::move(*it));
+        it = jobs.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Job& a, const Job& b) { return a.due < b.due; });
+    for (auto& job : due) job.run();
+    if (!jobs.empty() && !looking) Look();
+  }
+  std::deque<Job> jobs;
+  bool looking = false;
+};
+#else
 // Runs the network's side of things: finishes loads after their delay and raises events.
 class HouseAds::Worker {
  public:
@@ -68,6 +116,7 @@ class HouseAds::Worker {
   bool stopping = false;
   std::thread thread;  // last: starts once the rest is ready
 };
+#endif
 
 namespace {
 

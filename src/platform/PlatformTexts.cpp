@@ -47,6 +47,24 @@ std::string PlatformTexts::Get(const std::string& stem, bool japanese) const {
   return "";
 }
 
+namespace {
+
+std::string WithValues(std::string text, const std::map<std::string, std::string>& values) {
+  for (const auto& [name, value] : values) {
+    const std::string mark = "{" + name + "}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+      text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string PlatformTexts::Get(const std::string& stem, bool japanese,
+                               const std::map<std::string, std::string>& values) const {
+  return WithValues(Get(stem, japanese), values);
+}
+
 size_t PlatformTexts::Variants(const std::string& stem) const {
   size_t n = 0;
   while (entries.count(stem + "_" + std::to_string(n + 1) + "_en") ||
@@ -68,12 +86,7 @@ void PlatformTexts::Fill(engine::Object& root, bool japanese, size_t turn,
     } else {
       return;  // a label of its own
     }
-    for (const auto& [name, value] : values) {
-      const std::string mark = "{" + name + "}";
-      for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-    }
-    label->text = std::move(text);
+    label->text = WithValues(std::move(text), values);
   });
 }
 

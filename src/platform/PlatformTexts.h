@@ -23,6 +23,9 @@ class PlatformTexts {
 
   // The entry in the language asked for, the English one when that is missing, else "".
   std::string Get(const std::string& stem, bool japanese) const;
+  // The same, with "{NAME}" in it replaced by values[NAME].
+  std::string Get(const std::string& stem, bool japanese,
+                  const std::map<std::string, std::string>& values) const;
   // How many numbered variants the stem has ("Stem_1" up to the first number missing).
   size_t Variants(const std::string& stem) const;
   // Fills every label at or below `root` whose object name is a stem; a stem with variants gives

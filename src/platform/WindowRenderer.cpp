@@ -16,8 +16,12 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Without a DRM device node no GPU is there to draw, whatever OpenGL says.
+// Without a DRM device node no GPU is there to draw, whatever OpenGL says. In a browser, WebGL is
+// the browser's to give (a page without it falls back below).
 bool HasGpuDevice() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#endif
   std::error_code ec;
   if (!std::filesystem::is_directory("/dev/dri", ec)) return false;
   for (auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {

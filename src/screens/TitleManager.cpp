@@ -76,8 +76,12 @@ SoundManager* TitleManager::Sound() const {
 
 void TitleManager::ShowBankName() {
   const std::string& name = QuestionBank::Name();
-  bankName->text = name.empty() ? "" : LocalizeManager::GetText("classBankText") + name;
-  bankName->GetObject().SetActive(!name.empty());
+  std::string line = name.empty() ? "" : LocalizeManager::GetText("classBankText") + name;
+  // A player whose counts will be gone tomorrow hears it before they play.
+  if (!SettingsData::Entity().progressKept)
+    line = LocalizeManager::GetText("progressNotKeptText") + (line.empty() ? "" : "  " + line);
+  bankName->text = line;
+  bankName->GetObject().SetActive(!line.empty());
 }
 
 void TitleManager::ReflectSettings() {

@@ -12,6 +12,7 @@
 #include "platform/DesktopShareService.h"
 #include "platform/HouseAds.h"
 #include "platform/PlatformTexts.h"
+#include "platform/WebShareService.h"
 
 namespace zolvani::testing {
 namespace {
@@ -225,6 +226,42 @@ TEST_F(DesktopServices, TheShareNoticeSaysWhereThePictureIsInEitherLanguageAndFi
     h->StepSeconds(platform::DesktopShareService::NOTICE_SECONDS + 0.1f);
     EXPECT_EQ(h->Find("ShareNotice"), nullptr);
   }
+}
+
+TEST_F(DesktopServices, TheBrowsersShareNoticeSaysWhetherTheSheetOpenedOrTheTextWasCopied) {
+  using Outcome = platform::WebShareService::Outcome;
+  const auto texts = platform::PlatformTexts::Load();
+  struct Case {
+    Outcome outcome;
+    const char* stem;
+  };
+  const Case cases[] = {{Outcome::SHEET, platform::WebShareService::SHEET_STEM},
+                        {Outcome::COPIED, platform::WebShareService::COPIED_STEM},
+                        {Outcome::FAILED, platform::WebShareService::NOT_COPIED_STEM}};
+  for (bool japanese : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.stem) + (japanese ? " jp" : " en"));
+      std::vector<std::string> sent;
+      platform::WebShareService share(
+          [japanese] { return japanese; },
+          [&](const std::string& text, const std::string& url, const std::string& image) {
+            sent = {text, url, image};
+            return c.outcome;
+          });
+      share.Share("text", "https://example.org", "/data/image.png");
+      h->Step(1);
+      EXPECT_EQ(sent, (std::vector<std::string>{"text", "https://example.org", "/data/image.png"}));
+      const std::string expected = texts.Get(c.stem, japanese);
+      ASSERT_NE(expected, "") << "no text for the notice";
+      EXPECT_EQ(h->Label("ShareNoticeText"), expected);
+      EXPECT_EQ(h->Device().clipboard, "") << "the page's clipboard, not the device's";
+      for (const auto& misfit : LabelFit{}.Misfits(*h, "browser share notice")) ADD_FAILURE() << misfit;
+      h->StepSeconds(platform::DesktopShareService::NOTICE_SECONDS + 0.1f);
+      EXPECT_EQ(h->Find("ShareNotice"), nullptr);
+    }
+  }
+  // Built without a page (the desktop), the page's own share reports that nothing happened.
+  EXPECT_EQ(platform::WebShareService::PageShare("t", "", ""), Outcome::FAILED);
 }
 
 }  // namespace

@@ -218,6 +218,34 @@ TEST(TitleBank, NamesAClassBankInUseAndNothingOtherwise) {
   zolvani::QuestionBank::UseShipped();
 }
 
+// A browser that refused its storage: the title says, in the player's language, that nothing is
+// kept, and still names the class bank after it.
+TEST(TitleBank, SaysWhenProgressWillNotBeKept) {
+  Screens s(English());
+  SettingsData::Entity().progressKept = false;
+  const std::string path = s.H().DataDir() + "/week 12.txt";
+  std::ofstream(path) << "1,Sodium,ナトリウム,Na\n1,Potassium,カリウム,K\n";
+  std::ostringstream why;
+  for (bool bank : {false, true}) {
+    if (bank) {
+      ASSERT_TRUE(zolvani::QuestionBank::UseFile(path, why)) << why.str();
+    }
+    for (int japanese : {0, 1}) {
+      s.H().Prefs().SetInt(PrefsKeys::LANGUAGE, japanese);
+      ASSERT_TRUE(s.Open("Title"));
+      const std::string lang = japanese ? "_jp" : "_en";
+      std::string expected = LocalizeManager::GetEntry("progressNotKeptText" + lang);
+      if (bank) expected += "  " + LocalizeManager::GetEntry("classBankText" + lang) + "week 12.txt";
+      EXPECT_TRUE(s.H().IsShown("BankName"));
+      EXPECT_EQ(s.H().Label("BankName"), expected);
+    }
+  }
+  SettingsData::Entity().progressKept = true;
+  zolvani::QuestionBank::UseShipped();
+  ASSERT_TRUE(s.Open("Title"));
+  EXPECT_FALSE(s.H().IsShown("BankName"));
+}
+
 }  // namespace
 
 namespace {

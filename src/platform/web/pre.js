@@ -1,0 +1,58 @@
+// Before the game starts: the data folder on the browser's storage (IndexedDB through IDBFS), read in
+// before the first frame so that the title shows the stored settings and counts. Where the browser
+// refuses its storage (some private windows) the game plays on from memory, and says so.
+(function () {
+  var DATA = '/data';
+  function storageRefused(why) {
+    Module.zolvaniStorage = false;
+    if (typeof console !== 'undefined') console.warn('zolvani: progress will not be kept (' + why + ')');
+    if (typeof zolvaniPage !== 'undefined' && typeof zolvaniPage.storage === 'function') zolvaniPage.storage(false);
+  }
+  // One write to the storage at a time; a save during one is written by one more after it.
+  var syncing = false, again = false;
+  Module.zolvaniSync = function () {
+    if (Module.zolvaniStorage === false) return;
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.warn('zolvani: could not write progress to the browser storage (' + err + ')');
+      if (again) {
+        again = false;
+        Module.zolvaniSync();
+      }
+    });
+  };
+  Module.preRun = Module.preRun || [];
+  if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
+  Module.preRun.push(function () {
+    FS.mkdir(DATA);
+    if (typeof indexedDB === 'undefined') {
+      storageRefused('no IndexedDB');
+      return;
+    }
+    try {
+      FS.mount(IDBFS, {}, DATA);
+    } catch (e) {
+      storageRefused(e);
+      return;
+    }
+    addRunDependency('zolvani-store');
+    FS.syncfs(true, function (err) {
+      if (err) {
+        storageRefused(err);
+      } else {
+        Module.zolvaniStorage = true;
+      }
+      removeRunDependency('zolvani-store');
+    });
+  });
+  // Closing the tab: whatever the last frame saved is written out once more.
+  if (typeof window !== 'undefined')
+    window.addEventListener('pagehide', function () {
+      if (Module.zolvaniStorage && typeof FS !== 'undefined') Module.zolvaniSync();
+    });
+})();
