@@ -88,6 +88,9 @@ class SdlSession {
   ~SdlSession() {
     if (ttf) TTF_Quit();
     if (sdl) SDL_Quit();
+    // SDL keeps a thread's last error text (SDL_image sets one for every picture it rejects) until the
+    // thread ends, which for the main thread is after the leak checker has looked: freed here.
+    SDL_TLSCleanup();
   }
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;

@@ -84,6 +84,7 @@ PlayerPrefs::PlayerPrefs(const std::string& path, Log log) : path(path), log(std
       const bool copied = LoadCopy(copyWhy);
       if (!copied) values.clear();
       waitingForLock = true;
+      openBusyMs = SAVE_BUSY_MS;  // from now on an attempt runs in a frame
       retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
       Report("Preferences " + path + " are locked by another program (" + why + "); " +
              (copied ? "started on a copy of the saved progress" : "started with defaults") +
@@ -522,8 +523,8 @@ void PlayerPrefs::ValueFree::operator()(sqlite3_value* v) const {
 
 void PlayerPrefs::ReadSalvage(const std::string& copy, Salvage& out) {
   sqlite3* raw = nullptr;
-  // Read only, and without waiting: the copy is private.
-  sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  // The copy is private: opened for writing, so that its write-ahead log can be read.
+  sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   Db damaged(raw);
   if (!damaged) return;
   auto prepare = [&](const std::string& sql) {
@@ -563,6 +564,7 @@ void PlayerPrefs::ReadSalvage(const std::string& copy, Salvage& out) {
     table.columns = rows ? sqlite3_column_count(rows.get()) : 0;
     while (rows && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
       std::vector<std::unique_ptr<sqlite3_value, ValueFree>> row;
+      row.reserve(static_cast<size_t>(table.columns));
       for (int c = 0; c < table.columns; ++c)
         row.emplace_back(sqlite3_value_dup(sqlite3_column_value(rows.get(), c)));
       table.rows.push_back(std::move(row));

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "engine/Resources.h"
+#include "platform/SvgLimits.h"
 
 namespace platform {
 
@@ -145,8 +147,18 @@ std::string PictureCache::NormaliseGradients(const std::string& svg) {
 }
 
 PictureCache::PictureCache(SDL_Renderer* r, const engine::Resources& res, Log l, size_t budgetBytes)
-    : renderer(r), resources(res), log(std::move(l)), budget(budgetBytes) {}
+    : renderer(r),
+      resources(res),
+      log(std::move(l)),
+      worker(std::make_unique<PictureWorker>(r && SDL_RenderGetWindow(r))),
+      budget(budgetBytes) {}
 PictureCache::~PictureCache() = default;
+
+void PictureCache::RasteriseOffFrame(bool offFrame) {
+  Install(worker->Take());
+  worker = std::make_unique<PictureWorker>(offFrame);
+  waiting.clear();  // what the old worker had in hand is asked for again
+}
 
 PictureCache::Source& PictureCache::SourceOf(const std::string& path) {
   auto it = sources.find(path);
@@ -157,6 +169,13 @@ PictureCache::Source& PictureCache::SourceOf(const std::string& path) {
     if (log) log("picture \"" + path + "\" not found");
     return s;
   }
+  s.svg = EndsWith(*file, ".svg");
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(*file, ec);
+  if (s.svg && !ec && size > SvgLimits::MAX_BYTES) {
+    if (log) log("picture " + *file + " is not drawn: it " + SvgLimits::Exceeded(size, {}));
+    return s;
+  }
   std::ifstream in(*file, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
@@ -165,17 +184,24 @@ PictureCache::Source& PictureCache::SourceOf(const std::string& path) {
     if (log) log("cannot read picture " + *file + ": the file is empty or unreadable");
     return s;
   }
-  s.svg = EndsWith(*file, ".svg");
-  s.bytes = s.svg ? NormaliseGradients(buffer.str()) : buffer.str();
+  if (s.svg) {
+    // Checked before anything rasterises it, the size probe below included.
+    const std::string tooComplex = SvgLimits::Exceeded(buffer.str().size(), SvgLimits::Count(buffer.str()));
+    if (!tooComplex.empty()) {
+      if (log) log("picture " + *file + " is not drawn: it " + tooComplex);
+      return s;
+    }
+  }
+  s.bytes = std::make_shared<const std::string>(s.svg ? NormaliseGradients(buffer.str()) : buffer.str());
   double w = 0, h = 0;
-  if (s.svg && SvgSize(s.bytes, w, h)) {
+  if (s.svg && SvgSize(*s.bytes, w, h)) {
     // The size from the file's header: rasterising only to learn it would cost a whole picture.
     s.naturalW = std::max(1.0, std::min(w, 1e6));
     s.naturalH = std::max(1.0, std::min(h, 1e6));
     s.ok = true;
     return s;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+  SDL_RWops* rw = SDL_RWFromConstMem(s.bytes->data(), static_cast<int>(s.bytes->size()));
   if (!rw) {
     if (log) log("cannot read picture " + *file + ": " + SDL_GetError());
     return s;
@@ -223,30 +249,59 @@ bool PictureCache::Opaque(SDL_Surface* surface) {
   return opaque;
 }
 
-SDL_Texture* PictureCache::Rasterise(Source& s, int w, int h, bool& opaque, size_t& bytes) {
+bool PictureCache::Rasterise(const std::string& path, const Source& s, int w, int h) {
   // SDL_image keeps the picture's aspect, fitting it inside the size asked; ask for the scale of the
   // longer need so that neither axis is drawn from too few pixels, then stretch to the box once, so
   // that every frame copies it pixel for pixel.
   double scale = std::max(w / s.naturalW, h / s.naturalH);
   int rw = std::max(1, static_cast<int>(std::ceil(s.naturalW * scale - 0.01)));
   int rh = std::max(1, static_cast<int>(std::ceil(s.naturalH * scale - 0.01)));
-  if (static_cast<long>(rw) * rh > MAX_RASTER_PIXELS || rw > MAX_RASTER_SIDE || rh > MAX_RASTER_SIDE)
-    return nullptr;
-  SDL_RWops* rwops = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
-  if (!rwops) return nullptr;
-  SurfacePtr surface(IMG_LoadSizedSVG_RW(rwops, rw, rh), SDL_FreeSurface);
-  SDL_RWclose(rwops);
-  if (!surface) return nullptr;
-  if (surface->w != w || surface->h != h) {
-    SurfacePtr exact(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format), SDL_FreeSurface);
-    if (exact && SDL_SoftStretchLinear(surface.get(), nullptr, exact.get(), nullptr) == 0)
-      surface = std::move(exact);
+  if (static_cast<long>(rw) * rh > MAX_RASTER_PIXELS || rw > MAX_RASTER_SIDE || rh > MAX_RASTER_SIDE) {
+    refused.insert(std::make_tuple(path, w, h));
+    if (reported.insert(path).second && log)
+      log("cannot rasterise picture \"" + path + "\" at " + std::to_string(w) + "x" + std::to_string(h) +
+          ": larger than any window shows");
+    return false;
   }
-  opaque = Opaque(surface.get());
-  bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface.get());
-  if (t) SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  return t;
+  waiting.insert(std::make_tuple(path, w, h));
+  worker->Post({path, w, h, rw, rh, s.bytes});
+  return true;
+}
+
+void PictureCache::Install(std::vector<PictureWorker::Done> done) {
+  for (PictureWorker::Done& d : done) {
+    auto key = std::make_tuple(d.job.path, d.job.w, d.job.h);
+    waiting.erase(key);
+    SDL_Texture* t = d.surface ? SDL_CreateTextureFromSurface(renderer, d.surface.get()) : nullptr;
+    if (!t) {
+      refused.insert(key);
+      if (reported.insert(d.job.path).second && log)
+        log("cannot rasterise picture \"" + d.job.path + "\" at " + std::to_string(d.job.w) + "x" +
+            std::to_string(d.job.h) + ": " + (d.surface ? std::string(SDL_GetError()) : d.error));
+      continue;
+    }
+    const bool isOpaque = Opaque(d.surface.get());
+    SDL_SetTextureBlendMode(t, isOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Raster& r = rasters[key];
+    if (r.texture) bytes -= r.bytes;
+    r.texture.reset(t);
+    r.lastUsed = frame;
+    r.opaque = isOpaque;
+    r.bytes = static_cast<size_t>(d.surface->w) * static_cast<size_t>(d.surface->h) * 4;
+    bytes += r.bytes;
+  }
+}
+
+PictureCache::Raster* PictureCache::Nearest(const std::string& path, int w, int h) {
+  Raster* nearest = nullptr;
+  long best = 0;
+  for (auto& [k, r] : rasters) {
+    if (std::get<0>(k) != path) continue;
+    long d =
+        std::labs(static_cast<long>(std::get<1>(k)) - w) + std::labs(static_cast<long>(std::get<2>(k)) - h);
+    if (!nearest || d < best) nearest = &r, best = d;
+  }
+  return nearest;
 }
 
 SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h, bool* opaque) {
@@ -259,48 +314,31 @@ SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h, bool* 
   w = std::clamp(w, 1, MAX_RASTER_SIDE);
   h = std::clamp(h, 1, MAX_RASTER_SIDE);
   auto key = std::make_tuple(path, w, h);
-  auto it = rasters.find(key);
-  if (it != rasters.end()) {
-    it->second.lastUsed = frame;
-    if (opaque) *opaque = it->second.opaque;
-    return it->second.texture.get();
-  }
-  if (rastersThisFrame >= RASTER_BUDGET) {
-    // Over budget: stretch the nearest size we have, rasterise this one on a later frame.
-    Raster* nearest = nullptr;
-    long best = 0;
-    for (auto& [k, r] : rasters) {
-      if (std::get<0>(k) != path) continue;
-      long d =
-          std::labs(static_cast<long>(std::get<1>(k)) - w) + std::labs(static_cast<long>(std::get<2>(k)) - h);
-      if (!nearest || d < best) nearest = &r, best = d;
-    }
-    if (nearest) {
-      nearest->lastUsed = frame;
-      if (opaque) *opaque = nearest->opaque;
-      return nearest->texture.get();
-    }
+  auto found = [&](Raster& r) {
+    r.lastUsed = frame;
+    if (opaque) *opaque = r.opaque;
+    return r.texture.get();
+  };
+  if (auto it = rasters.find(key); it != rasters.end()) return found(it->second);
+  if (refused.count(key)) return nullptr;
+  // Being made, or over this frame's budget: stretch the nearest size there is, and make this one on a
+  // later frame.
+  const bool beingMade = waiting.count(key) > 0;
+  if (beingMade || rastersThisFrame >= RASTER_BUDGET) {
+    if (Raster* nearest = Nearest(path, w, h)) return found(*nearest);
+    if (beingMade) return nullptr;
   }
   ++rastersThisFrame;
-  bool isOpaque = false;
-  size_t size = 0;
-  SDL_Texture* t = Rasterise(s, w, h, isOpaque, size);
-  if (!t) {
-    if (reported.insert(path).second && log) {
-      bool tooLarge = static_cast<long>(w) * h > MAX_RASTER_PIXELS;
-      log("cannot rasterise picture \"" + path + "\" at " + std::to_string(w) + "x" + std::to_string(h) +
-          ": " + (tooLarge ? std::string("larger than any window shows") : std::string(IMG_GetError())));
-    }
-    return nullptr;
+  if (!Rasterise(path, s, w, h)) return nullptr;
+  if (worker->OffFrame()) {
+    if (waitUntil == std::chrono::steady_clock::time_point{})
+      waitUntil = std::chrono::steady_clock::now() + FRAME_WAIT;
+    worker->WaitUntil(waitUntil);
   }
-  Raster& r = rasters[key];
-  r.texture.reset(t);
-  r.lastUsed = frame;
-  r.opaque = isOpaque;
-  r.bytes = size;
-  bytes += size;
-  if (opaque) *opaque = isOpaque;
-  return t;
+  Install(worker->Take());  // in place, it is made already
+  if (auto it = rasters.find(key); it != rasters.end()) return found(it->second);
+  Raster* nearest = waiting.count(key) ? Nearest(path, w, h) : nullptr;
+  return nearest ? found(*nearest) : nullptr;
 }
 
 SDL_Texture* PictureCache::RoundedRect(int w, int h, int radius, Uint32 rgb) {
@@ -357,6 +395,7 @@ SDL_Texture* PictureCache::White() {
 }
 
 void PictureCache::EndFrame() {
+  Install(worker->Take());
   // What no screen has shown for a while goes, whatever the budget: a screen left, a size the
   // window no longer has. The budget then only bounds one crowded screen.
   for (auto it = rasters.begin(); it != rasters.end();)
@@ -380,6 +419,7 @@ void PictureCache::EndFrame() {
   }
   ++frame;
   rastersThisFrame = 0;
+  waitUntil = {};
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -7,6 +8,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "platform/PictureWorker.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -24,7 +27,8 @@ namespace platform {
 // drawn without blending. Rasters no screen has drawn for UNSEEN_FRAMES go. The rest hold a byte
 // budget: past it, the sizes drawn longest ago go
 // first, so a window that changes its scale ends up with the new sizes only. Rounded rectangles
-// are textures too.
+// are textures too. An SVG past the complexity limits (platform/SvgLimits.h) is refused before it is
+// rasterised, with one line naming the file and the limit.
 class PictureCache {
  public:
   using Log = std::function<void(const std::string&)>;
@@ -45,7 +49,15 @@ class PictureCache {
   // the CPU renderer down its slowest path.
   SDL_Texture* RoundedRect(int w, int h, int radius, uint32_t rgb = 0xFFFFFF);
   SDL_Texture* White();
+  // Takes in the pictures rasterised off the frame since the last frame.
   void EndFrame();
+  // SVG pictures are rasterised off the frame when the renderer draws into a window (a slow one then
+  // shows late rather than stalling the game), in place on an off-screen canvas (headless runs and
+  // their screenshots show every picture on the frame that asks for it).
+  void RasteriseOffFrame(bool offFrame);
+  bool OffFrame() const { return worker->OffFrame(); }
+  // Pictures being rasterised off the frame.
+  size_t Pending() const { return worker->Pending(); }
   size_t RasterCount() const { return rasters.size(); }
   size_t RasterBytes() const { return bytes; }
   // The width and height an SVG's root element gives (width/height, else its view box); false when
@@ -65,7 +77,7 @@ class PictureCache {
   struct Source {
     bool ok = false;
     bool svg = false;
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     double naturalW = 0, naturalH = 0;
     bool opaque = false;
     TexturePtr bitmap;  // non-SVG pictures: one texture at their own size
@@ -77,7 +89,11 @@ class PictureCache {
     size_t bytes = 0;
   };
   Source& SourceOf(const std::string& path);
-  SDL_Texture* Rasterise(Source& source, int w, int h, bool& opaque, size_t& bytes);
+  // Starts rasterising the picture for a w x h box; false (said once) when it is too large to.
+  bool Rasterise(const std::string& path, const Source& source, int w, int h);
+  void Install(std::vector<PictureWorker::Done> done);
+  // The raster of `path` nearest to w x h, to stand in while that size is made.
+  Raster* Nearest(const std::string& path, int w, int h);
   static bool Opaque(SDL_Surface* surface);
 
   SDL_Renderer* renderer;
@@ -86,6 +102,13 @@ class PictureCache {
   std::map<std::string, Source> sources;
   std::map<std::tuple<std::string, int, int>, Raster> rasters;
   std::set<std::string> reported;
+  std::set<std::tuple<std::string, int, int>> waiting;  // being rasterised off the frame
+  std::set<std::tuple<std::string, int, int>> refused;  // sizes that cannot be made: not tried again
+  // How long a frame waits for pictures rasterised off it: the usual ones are there on the frame that
+  // asks for them, and a slow one costs a frame this much once, not seconds.
+  static constexpr std::chrono::milliseconds FRAME_WAIT{20};
+  std::chrono::steady_clock::time_point waitUntil{};  // this frame's deadline, once a picture is asked
+  std::unique_ptr<PictureWorker> worker;
   TexturePtr white;
   long frame = 0;
   int rastersThisFrame = 0;

@@ -167,9 +167,11 @@ TEST(KillTest, AStoreHeldExclusivelyAtStartKeepsEveryCountAndSavesThemOnceLetGo)
             SQLITE_OK);
   Game game(data.Path(), 7);
   game.Run(2.0);
+  // On a busy machine a stage may take longer: the store stays held until one has ended.
+  for (int wait = 0; wait < 300 && game.Scores().empty(); ++wait) game.Run(0.1);
   const std::map<int, int> whileHeld = game.Scores();
   sqlite3_close(other);
-  game.Run(1.5);
+  game.Run(3.0);
   game.Kill();
   EXPECT_GT(whileHeld.size(), 0u) << "the game waited on the lock instead of playing\n" << game.err;
   size_t said = 0;

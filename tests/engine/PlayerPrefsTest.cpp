@@ -523,6 +523,39 @@ TEST_F(PlayerPrefsTest, ALockedStoreNeverHoldsUpAFrameAndTheSaveIsRetriedLater) 
   EXPECT_NE(logLines[1].find("saved again"), std::string::npos) << logLines[1];
 }
 
+TEST_F(PlayerPrefsTest, AStoreHeldExclusivelyAtStartOpensAtOnceKeepsChangesAndSavesOnceLetGo) {
+  {
+    auto prefs = Open();
+    prefs->SetInt("1_total", 18);
+    ASSERT_TRUE(prefs->Save());
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  std::unique_ptr<PlayerPrefs> prefs;
+  EXPECT_LT(MillisecondsOf([&] { prefs = Open(); }), 1000.0) << "the start waited on the lock";
+  EXPECT_EQ(prefs->GetInt("1_total"), 18) << "the saved progress, from a copy";
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("locked by another program"), std::string::npos) << logLines[0];
+  prefs->SetInt("1_total", 21);
+  prefs->Queue("CREATE TABLE IF NOT EXISTS words(word TEXT)", {});
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::this_thread::sleep_for(PlayerPrefs::RETRY_EVERY + std::chrono::milliseconds(10));
+    EXPECT_LT(MillisecondsOf([&] { prefs->Retry(); }), 50.0) << "a retry held up a frame";
+    EXPECT_EQ(prefs->Unsaved(), 2u);
+  }
+  sqlite3_close(other);
+  std::this_thread::sleep_for(PlayerPrefs::RETRY_EVERY + std::chrono::milliseconds(10));
+  prefs->Retry();
+  EXPECT_EQ(prefs->Unsaved(), 0u);
+  EXPECT_EQ(prefs->GetInt("1_total"), 21);
+  EXPECT_TRUE(prefs->HasTable("words"));
+  prefs.reset();
+  EXPECT_EQ(Open()->GetInt("1_total"), 21);
+}
+
 TEST_F(PlayerPrefsTest, ASaveThatStillFailsAtExitSaysSoInOneLine) {
   auto prefs = Open();
   ASSERT_TRUE(prefs->Save());

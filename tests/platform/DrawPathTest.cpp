@@ -99,6 +99,12 @@ bool DrawTitle(GameHarness& game, platform::DrawPath path, int w, int h, Frame& 
     platform::WindowRenderer target(window, path);
     if (target.Get() && target.Path() == path) {
       platform::Renderer renderer(target.Get(), game.Engine().GetResources(), {});
+      // A window's pictures are rasterised off the frame: drawn again once every one is in.
+      renderer.Draw(game.Engine(), platform::Viewport::Fit(w, h));
+      for (int tries = 0; tries < 1000 && renderer.Pictures().Pending() > 0; ++tries) {
+        SDL_Delay(5);
+        renderer.Draw(game.Engine(), platform::Viewport::Fit(w, h));
+      }
       renderer.Draw(game.Engine(), platform::Viewport::Fit(w, h));
       out.w = w;
       out.h = h;

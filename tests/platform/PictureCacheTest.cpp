@@ -2,6 +2,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,10 +13,12 @@
 #include "GameHarness.h"
 #include "SdlText.h"
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "engine/Widgets.h"
 #include "platform/HeadlessCanvas.h"
 #include "platform/PictureCache.h"
 #include "platform/Renderer.h"
+#include "platform/SvgLimits.h"
 #include "platform/Viewport.h"
 
 using namespace engine;
@@ -170,6 +176,139 @@ TEST_F(PictureCacheTest, WhatNoScreenShowsIsLetGoAndDrawingOnlyWhatChangedLooksT
   for (long frame = 0; frame <= platform::PictureCache::UNSEEN_FRAMES + 1; ++frame)
     whole.Draw(game.Engine(), view);
   EXPECT_EQ(whole.Pictures().RasterCount(), 2u);
+}
+
+// A picture file made by a test, under a content folder of its own.
+class SvgFiles {
+ public:
+  SvgFiles() { resources.AddRoot(dir.Path()); }
+  std::string Write(const std::string& name, const std::string& body) {
+    std::filesystem::create_directories(dir.Path() + "/images");
+    std::ofstream(dir.Path() + "/images/" + name, std::ios::binary) << body;
+    return "images/" + name;
+  }
+  zolvani::testing::TempDir dir;
+  engine::Resources resources;
+};
+
+std::string Svg(const std::string& inside) {
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)" + inside + "</svg>";
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Overlapping stroked squares: within every limit, yet seconds to rasterise at a large size.
+std::string SlowSvg() {
+  std::string rects;
+  for (int i = 0; i < 400; ++i)
+    rects += "<rect x=\"" + std::to_string(i % 50) + "\" y=\"" + std::to_string((i * 7) % 50) +
+             R"(" width="50" height="50" fill="#3366aa" stroke="#000" stroke-width="2"/>)";
+  return Svg(rects);
+}
+
+TEST_F(PictureCacheTest, APictureTooComplexToDrawIsRefusedBeforeRasterisingWithOneLine) {
+  struct Case {
+    const char* what;
+    std::string svg;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"one path of 40000 segments", Svg("<path d=\"M0 0" + Repeat(" L1 2", 40000) + "\"/>"),
+       "holds 40001 path segments, more than 10000"},  // the move counts too
+      {"the same as implicit lines", Svg("<path d=\"M0 0" + Repeat(" 1 2", 40000) + "\"/>"),
+       "holds 40001 path segments"},
+      {"curves", Svg("<path d='M0 0 C" + Repeat(" 1 2 3 4 5 6", 3000) + "'/>"), "holds 12001 path segments"},
+      {"a polygon's corners", Svg("<polygon points=\"" + Repeat("1,2 ", 20000) + "\"/>"),
+       "holds 20000 path segments"},
+      {"a gradient of 5000 stops",
+       Svg("<linearGradient id=\"g\">" + Repeat(R"(<stop offset="0.5" stop-color="#fff"/>)", 5000) +
+           "</linearGradient><rect width=\"100\" height=\"100\" fill=\"url(#g)\"/>"),
+       "holds 5000 gradient stops, more than 256"},
+      {"3000 elements", Svg(Repeat(R"(<rect width="1" height="1"/>)", 3000)),
+       "holds 3001 elements, more than 2000"},
+      {"2 MB", Svg("<!--" + std::string(2 << 20, 'x') + "-->"), "is 2048 KB, more than 1024 KB"},
+  };
+  platform::HeadlessCanvas canvas(100, 100);
+  ASSERT_TRUE(canvas.Ok()) << canvas.Error();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SvgFiles files;
+    const std::string picture = files.Write("complex.svg", c.svg);
+    std::vector<std::string> lines;
+    platform::PictureCache cache(canvas.Renderer(), files.resources,
+                                 [&](const std::string& l) { lines.push_back(l); });
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_EQ(cache.Picture(picture, 720, 1280), nullptr);
+      cache.EndFrame();
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("complex.svg is not drawn: it " + std::string(c.says)), std::string::npos)
+        << lines[0];
+  }
+}
+
+TEST(SvgLimitsTest, EveryShippedPictureIsWellWithinTheLimits) {
+  size_t checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ZOLVANI_ASSETS_DIR "/images")) {
+    if (entry.path().extension() != ".svg") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto counts = platform::SvgLimits::Count(svg);
+    EXPECT_EQ(platform::SvgLimits::Exceeded(svg.size(), counts), "") << entry.path();
+    EXPECT_GT(counts.elements, 0u) << entry.path();
+    ++checked;
+  }
+  EXPECT_GT(checked, 10u);
+}
+
+TEST_F(PictureCacheTest, OffTheFrameASlowPictureHoldsUpNeitherTheFrameNorTheEnd) {
+  SvgFiles files;
+  const std::string slow = files.Write("slow.svg", SlowSvg());
+  const std::string quick = files.Write("quick.svg", Svg(R"(<rect width="100" height="100" fill="#0f0"/>)"));
+  platform::HeadlessCanvas canvas(100, 100);
+  ASSERT_TRUE(canvas.Ok()) << canvas.Error();
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+  };
+  {
+    // Drawn in place, a normal picture is there on the frame that asks for it.
+    platform::PictureCache cache(canvas.Renderer(), files.resources, {});
+    EXPECT_FALSE(cache.OffFrame()) << "an off-screen canvas draws in place";
+    EXPECT_NE(cache.Picture(quick, 64, 64), nullptr);
+  }
+  Clock::time_point start;
+  {
+    platform::PictureCache cache(canvas.Renderer(), files.resources,
+                                 [](const std::string& l) { ADD_FAILURE() << l; });
+    cache.RasteriseOffFrame(true);
+    ASSERT_TRUE(cache.OffFrame());
+    // A normal picture off the frame still arrives within a frame or two.
+    SDL_Texture* got = cache.Picture(quick, 64, 64);
+    for (int frame = 0; frame < 500 && !got; ++frame) {
+      cache.EndFrame();
+      SDL_Delay(2);
+      got = cache.Picture(quick, 64, 64);
+    }
+    EXPECT_NE(got, nullptr);
+    cache.EndFrame();
+
+    start = Clock::now();
+    EXPECT_EQ(cache.Picture(slow, 1500, 1500), nullptr) << "not made yet";
+    EXPECT_EQ(cache.Pending(), 1u);
+    cache.EndFrame();
+    EXPECT_EQ(cache.Picture(slow, 1500, 1500), nullptr);
+    cache.EndFrame();
+    EXPECT_LT(seconds(start), 0.5) << "two frames waited on the picture";
+    start = Clock::now();
+  }
+  EXPECT_LT(seconds(start), 0.5) << "the end waited on the picture";
 }
 
 }  // namespace
