@@ -564,6 +564,7 @@ void PlayerPrefs::ReadSalvage(const std::string& copy, Salvage& out) {
     table.columns = rows ? sqlite3_column_count(rows.get()) : 0;
     while (rows && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
       std::vector<std::unique_ptr<sqlite3_value, ValueFree>> row;
+      row.reserve(static_cast<size_t>(table.columns));
       for (int c = 0; c < table.columns; ++c)
         row.emplace_back(sqlite3_value_dup(sqlite3_column_value(rows.get(), c)));
       table.rows.push_back(std::move(row));
