@@ -19,7 +19,8 @@ TEST(ResultBubble, EveryMessageFitsAboveTheButtonInBothLanguages) {
   s.StepUntilPlay();
   s.StepToClock(2.0f);
   s.Press(false);
-  for (int i = 0; i < 20 * 60 && !(s.H().IsShown("RetryButton") && !s.H().IsShown("ResultSkipButton")); ++i) s.Step();
+  for (int i = 0; i < 20 * 60 && !(s.H().IsShown("RetryButton") && !s.H().IsShown("ResultSkipButton")); ++i)
+    s.Step();
   ASSERT_TRUE(s.H().IsShown("MissListButton"));
   auto* text = s.H().Find("HiyokoResultText")->GetComponent<engine::Text>();
   for (const char* language : {"_jp", "_en"})
