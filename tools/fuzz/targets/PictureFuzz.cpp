@@ -33,5 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cache.EndFrame();
   }
   if (lines > 1) std::abort();  // a bad picture is said once
+  // SDL keeps the thread's last error text (SDL_image sets one for a picture it rejects) until the
+  // thread ends; the game frees it at exit, the fuzzer's leak check looks after every input.
+  SDL_TLSCleanup();
   return 0;
 }
