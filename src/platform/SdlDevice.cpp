@@ -5,7 +5,26 @@
 #include <algorithm>
 #include <cctype>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// (No === here: the toolchain's macros split it into == =.)
+EM_JS(int, zolvani_page_download, (const char* path), {
+  if (typeof zolvaniPage != 'undefined' && typeof zolvaniPage.download == 'function')
+    return zolvaniPage.download(UTF8ToString(path)) ? 1 : 0;
+  return 0;
+});
+#endif
+
 namespace platform {
+
+bool SdlDevice::OfferDownload(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  return zolvani_page_download(path.c_str()) != 0;
+#else
+  (void)path;
+  return false;
+#endif
+}
 
 void SdlDevice::Close::operator()(_SDL_GameController* c) const {
   if (c) SDL_GameControllerClose(c);

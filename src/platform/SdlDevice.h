@@ -39,6 +39,9 @@ class SdlDevice : public engine::Device {
   void SetMultiTouch(bool on) override { input.SetMultiTouch(on); }
   bool SetClipboard(const std::string& text) override;
   std::string Clipboard() override;
+  // In a browser the data folder is out of the player's reach: the page hands the file over as a
+  // download. On a desktop the file simply stays where it was written.
+  bool OfferDownload(const std::string& path) override;
 
   // Game controllers come and go while the game runs.
   void HandleEvent(const SDL_Event& event);
