@@ -102,6 +102,7 @@ void Screenshots::FulfilInBackground(SDL_Renderer* renderer, const Viewport& vie
         if (!ok && logError) logError("screenshot: " + error);
         if (done) done(ok);
       });
+      SDL_TLSCleanup();  // the error text SDL keeps for this thread, else left behind when it ends
     }));
   }
 }
