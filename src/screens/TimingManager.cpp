@@ -89,18 +89,21 @@ void TimingManager::ShowCount() {
 }
 
 double TimingManager::HeardClickTime() const {
-  // As the stage hears its music: the device plays the buffer before the one last rendered, and a
-  // report is on average half a buffer old. Without a device the frame clock stands in.
-  const auto frames = Eng().GetMixer().DeviceBufferFrames();
-  if (frames <= 0 || !clickTrack->IsPlaying()) return -1;
+  // On the stage's own clock (the music as heard when this frame reaches the screen), so that the
+  // offset measured here is the one the stage's judging needs. Without a device the frame clock stands in.
+  const engine::Mixer& mixer = Eng().GetMixer();
+  if (mixer.DeviceBufferFrames() <= 0 || !clickTrack->IsPlaying()) return -1;
   const double reported = clickTrack->Time();
   if (reported <= 0) return -1;
-  return std::max(0.0, reported - 1.5 * static_cast<double>(frames) / engine::Mixer::RATE);
+  return std::max(0.0, reported + mixer.HeardOffset(Eng().PresentAt()));
 }
 
 void TimingManager::Update() {
   if (!running) return;
-  clock.Step(Eng().DeltaTime(), HeardClickTime());
+  // At the device's own pace, as the stage's play clock runs.
+  const engine::Mixer& mixer = Eng().GetMixer();
+  const double pace = mixer.DeviceBufferFrames() > 0 ? mixer.DeviceRate() / engine::Mixer::RATE : 1.0;
+  clock.Step(Eng().DeltaTime() * static_cast<float>(pace), HeardClickTime());
   // The mark swells on every click and eases back, so the eye has the beat as well as the ear.
   const double t = clock.Now() - FIRST_BEAT;
   if (t >= 0) {
