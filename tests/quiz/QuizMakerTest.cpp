@@ -240,10 +240,10 @@ TEST(QuizMakerQuiz, ASeedAsksThePinnedQuestions) {
     for (const auto& o : q.options) line += " " + o;
     asked.push_back(line);
   }
-  const std::vector<std::string> pinned = {
-      "H: Nitrogen Hydrogen Oxygen",   "He: Helium Hydrogen Lithium", "O: Helium Oxygen Hydrogen",
-      "He: Nitrogen Helium Oxygen",    "H: Oxygen Nitrogen Hydrogen", "He: Oxygen Nitrogen Helium",
-      "He: Carbon Helium Oxygen",      "He: Helium Lithium Nitrogen"};
+  const std::vector<std::string> pinned = {"H: Nitrogen Hydrogen Oxygen", "He: Helium Hydrogen Lithium",
+                                           "O: Helium Oxygen Hydrogen",   "He: Nitrogen Helium Oxygen",
+                                           "H: Oxygen Nitrogen Hydrogen", "He: Oxygen Nitrogen Helium",
+                                           "He: Carbon Helium Oxygen",    "He: Helium Lithium Nitrogen"};
   EXPECT_EQ(asked, pinned);
 }
 
