@@ -206,6 +206,14 @@ async function findColour(page, rgb) {
   }, 'data:image/png;base64,' + shot, rgb);
 }
 
+// Until what the game saved is written out to the browser's storage (it goes on after a save, as
+// the module gets the browser's answers): a reload or a close before that would test the race, not
+// the store. A closing tab writes once more, but the browser may not wait for it.
+async function storeWritten(page) {
+  await page.waitForFunction(() => Module.zolvaniStorageIdle(), { timeout: 30000, polling: 50 })
+    .catch(() => { throw new Error('the store was still being written out after 30 s'); });
+}
+
 let stageScore = null;
 
 await check('the page loads, a tap starts it, and the title comes with sound', async () => {
@@ -276,6 +284,7 @@ await check('a whole stage plays by itself from the title and prints its result'
   expect(m[1] === '0' && m[2] === '1', `played music ${m[1]} type ${m[2]}`);
   stageScore = Number(m[3]);
   expect(stageScore > 0, 'the stage scored nothing');
+  await storeWritten(page);
   await page.close();
 });
 
@@ -362,10 +371,12 @@ await check('a class bank chosen on the title is checked, kept and still there a
   await page.goto(server.url);
   await tapToStart(page);
   const choose = async (file) => {
-    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), page.click('#bank')]);
+    // Counted before the file is handed over: the page may have answered by the time accept returns.
+    const before = await page.evaluate(() => window.zolvaniState.bankNotices.length);
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), page.click('#bank')]);
     await chooser.accept([join(BANKS, file)]);
-    await page.waitForFunction((n) => window.zolvaniState.bankNotices.length === n, { timeout: 10000 },
-      (await page.evaluate(() => window.zolvaniState.bankNotices.length)) + 1);
+    await page.waitForFunction((n) => window.zolvaniState.bankNotices.length > n, { timeout: 30000 }, before)
+      .catch(() => { throw new Error(`the page said nothing of ${file} in 30 s`); });
     return page.evaluate(() => window.zolvaniState.bankNotices.at(-1));
   };
   expect(await page.$eval('#bank', (b) => !b.hidden), 'no class bank button on the title');
@@ -373,6 +384,7 @@ await check('a class bank chosen on the title is checked, kept and still there a
   expect(refused.used === false && /broken|:2:/.test(refused.why), `broken: ${JSON.stringify(refused)}`);
   const used = await choose('class.txt');
   expect(used.used === true, `class: ${JSON.stringify(used)}`);
+  await storeWritten(page);
   await page.reload();
   await tapToStart(page);
   await waitForLine(page, /questions from \/data\/questions\.txt/, 10000);
