@@ -502,17 +502,19 @@ await check('a game pad plugged in on the title moves the focus and presses butt
     await page.evaluate((b) => window.testPad.set(b, false), button);
     await pause(250);
   };
+  // B is Escape: on the record screen (opened with a tap) it goes back to the title.
+  await page.mouse.click(...onCanvas(RECORD_BUTTON));
+  await waitForScene(page, 'Record', 20000);
+  await pause(500);
+  await press(PAD.B);
+  await page.waitForFunction(() => window.zolvaniState.scene === 'Title', { timeout: 20000 })
+    .catch(() => { throw new Error('the pad\'s B did not bring the record screen back to the title'); });
+  await pause(1000);
   // The d-pad moves the focus as the arrows do, A presses the focused button as Return does.
   await press(PAD.DOWN);
   await press(PAD.A);
   await page.waitForFunction(() => window.zolvaniState.scene !== 'Title', { timeout: 20000 })
     .catch(() => { throw new Error('the pad\'s d-pad and A left the title as it was'); });
-  const opened = await page.evaluate(() => window.zolvaniState.scene);
-  // B is Escape: it goes back.
-  await pause(1000);
-  await press(PAD.B);
-  await page.waitForFunction(() => window.zolvaniState.scene === 'Title', { timeout: 20000 })
-    .catch(() => { throw new Error(`the pad's B did not bring ${opened} back to the title`); });
 });
 
 await check('a damaged store is set aside as on the desktop, the page says so, and the game starts afresh', async () => {
