@@ -171,12 +171,14 @@ TextRenderer::TextRenderer(SDL_Renderer* r, FontLibrary& f, size_t budgetBytes)
     : renderer(r), fonts(f), budget(budgetBytes) {}
 TextRenderer::~TextRenderer() = default;
 
-TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, float boxHf, float scale) {
+TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, float boxHf, float scale,
+                                          int maxPixels) {
   Placed none;
   if (t.text.empty() || TextLayout::StripInvisible(t.text).empty()) return none;
   int boxW = std::max(1, static_cast<int>(std::lround(boxWf)));
   int boxH = std::max(1, static_cast<int>(std::lround(boxHf)));
   int px = std::max(1, static_cast<int>(std::lround(t.fontSize * scale)));
+  if (maxPixels > 0) px = std::min(px, maxPixels);
   int outline = t.outline.a > 0 && t.outlineWidth > 0
                     ? std::max(1, static_cast<int>(std::lround(t.outlineWidth * scale)))
                     : 0;
