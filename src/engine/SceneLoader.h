@@ -33,7 +33,7 @@ class Resources;
 //                 "raycast": true, "corner": 0 },
 //     "text":   { "value": "..." | "entry": "retryText", "size": 40, "color": "#000000",
 //                 "align": "left|center|right", "valign": "top|middle|bottom", "wrap": true,
-//                 "shrink": false, "sizeGroup": "", "bold": false, "font": "",
+//                 "balance": true, "shrink": false, "sizeGroup": "", "bold": false, "font": "",
 //                 "outline": "#rrggbbaa", "outlineWidth": 2 },
 //                                       "entry" names a catalogue entry stem: the label shows the
 //                                       game's text source for it and follows language changes;

@@ -18,6 +18,7 @@ class Text : public Component {
   Align align = Align::CENTER;
   VAlign valign = VAlign::MIDDLE;
   bool wrap = true;          // wrap at the rect's width
+  bool balance = true;       // wrapped lines even out (answers); false: each as full as it goes (prose)
   bool shrinkToFit = false;  // shrink the font until the text fits the rect
   // Labels of one group on show are drawn at one size, the smallest any of them shrinks to: the rows
   // of a list then read alike. "" : the label shrinks on its own.
