@@ -25,6 +25,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/Browser.h"
 #include "platform/FramePacer.h"
+#include "platform/FullScreen.h"
 #include "platform/HeadlessCanvas.h"
 #include "platform/HeadlessDevice.h"
 #include "platform/Renderer.h"
@@ -312,8 +313,8 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
   if ((w <= 0 || h <= 0) && !platform::PageCanvasSize(w, h)) DefaultWindowSize(w, h);
   // Hidden until its first frame is drawn: no empty window while the title loads (a page's canvas
   // is there already).
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
-                 platform::PageWindowFlags() | (platform::IN_BROWSER ? 0 : SDL_WINDOW_HIDDEN);
+  Uint32 flags =
+      SDL_WINDOW_RESIZABLE | platform::PageWindowFlags() | (platform::IN_BROWSER ? 0 : SDL_WINDOW_HIDDEN);
   std::unique_ptr<SDL_Window, WindowFree> window(
       SDL_CreateWindow("Zolvani", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window) {
@@ -321,6 +322,9 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
     return 1;
   }
   SDL_SetWindowMinimumSize(window.get(), MIN_WINDOW_HEIGHT * 9 / 16, MIN_WINDOW_HEIGHT);
+  // Full screen the way F11 makes it, so that it also holds where no window manager would do it.
+  platform::FullScreen fullScreen(window.get());
+  if (o.fullscreen) fullScreen.Toggle();
   platform::DrawPath asked = platform::DrawPath::AUTO;
   platform::ParseDrawPath(o.renderer, asked);
   platform::WindowRenderer target(window.get(), asked);
@@ -396,8 +400,8 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
       sdlDevice.HandleEvent(ev);
       if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) {
         if (!ev.key.repeat) {
-          bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-          SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          fullScreen.Toggle();
+          renderer.Invalidate();
         }
         continue;
       }
