@@ -341,6 +341,7 @@ void TextRenderer::EndFrame() {
       cache.erase(it);
     }
   }
+  fonts.EndFrame();
   ++frame;
 }
 
