@@ -99,6 +99,11 @@ class Renderer {
   void Replay(const Frame& frame, const Op& op, const SDL_Rect& area);
   void FindChanges(int width, int height);
   void DrawObject(const engine::Object& object, State state);
+  // The size each group of labels (engine::Text::sizeGroup) on show is drawn at: the smallest any
+  // of its labels shrinks to, window pixels.
+  void SizeGroups(const engine::Object& object, const Viewport::Box* button);
+  // A label's box on a button keeps a margin inside the button (margin in window pixels).
+  static Viewport::Box InsideButton(Viewport::Box box, const Viewport::Box& button, float margin);
   void DrawImage(const engine::Image& image, const Viewport::Box& box, const State& s);
   void DrawSlider(const engine::Slider& slider, const Viewport::Box& box, const State& s);
   void DrawText(const engine::Text& text, const Viewport::Box& box, const State& s);
@@ -120,6 +125,7 @@ class Renderer {
   bool partial = false;
   SDL_Rect clip{};  // the clip of what is recorded next
   Frame current, previous;
+  std::unordered_map<std::string, int> groupPixels;
   std::vector<SDL_Rect> changed;
   std::unordered_map<const void*, std::pair<float, float>> scalesNow, scalesBefore;
   uintptr_t nextSerial = 1;
