@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <tuple>
 
@@ -93,7 +94,8 @@ _TTF_Font* FontLibrary::Get(const std::string& face, int pixelSize, bool bold, i
 }
 
 void FontLibrary::EndFrame() {
-  std::erase_if(fonts, [this](const auto& f) { return f.second.lastUsed + UNSEEN_FRAMES < frame; });
+  for (auto it = fonts.begin(); it != fonts.end();)
+    it = it->second.lastUsed + UNSEEN_FRAMES < frame ? fonts.erase(it) : std::next(it);
   ++frame;
 }
 
