@@ -138,7 +138,7 @@ void StageClockRealTime(benchmark::State& state) {
     ThreadDevice device(eng.GetMixer(), clipFrames, origin);
     engine::Object* row = eng.Find("TargetPointRow");
     const float justX = eng.Find("JustPoint")->WorldPosition().x;
-    double largest = 0, sum = 0, last = 0;
+    double largest = 0, sum = 0, last = 0, longestFrame = 0;
     long samples = 0;
     bool stalled = false;
     auto frameAt = origin;
@@ -153,6 +153,10 @@ void StageClockRealTime(benchmark::State& state) {
       }
       const double wall = Seconds(Clock::now(), origin);
       eng.Frame(zolvani::FrameClock::Step(wall - last, eng.AppPaused()));
+      // A frame of play that takes long (a store commit waiting for the disk, work done in place)
+      // leaves the lane where it was for as long; the frame that ends play may save.
+      if (gm->GetGameStatus() == Status::PLAY)
+        longestFrame = std::max(longestFrame, Seconds(Clock::now(), origin) - wall);
       last = wall;
       const double heardNow = device.Heard(Seconds(Clock::now(), origin));
       for (const auto& child : row->Children()) {
@@ -171,6 +175,7 @@ void StageClockRealTime(benchmark::State& state) {
       if (Clock::now() > frameAt + std::chrono::milliseconds(100)) frameAt = Clock::now();
     }
     state.counters["largest_gap_ms"] = largest * 1000;
+    state.counters["longest_frame_ms"] = longestFrame * 1000;
     state.counters["mean_gap_ms"] = samples ? sum / static_cast<double>(samples) * 1000 : 0;
   }
   std::filesystem::remove_all(root);

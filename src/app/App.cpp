@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -25,6 +29,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/Browser.h"
 #include "platform/FramePacer.h"
+#include "platform/FullScreen.h"
 #include "platform/HeadlessCanvas.h"
 #include "platform/HeadlessDevice.h"
 #include "platform/Renderer.h"
@@ -312,8 +317,8 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
   if ((w <= 0 || h <= 0) && !platform::PageCanvasSize(w, h)) DefaultWindowSize(w, h);
   // Hidden until its first frame is drawn: no empty window while the title loads (a page's canvas
   // is there already).
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
-                 platform::PageWindowFlags() | (platform::IN_BROWSER ? 0 : SDL_WINDOW_HIDDEN);
+  Uint32 flags =
+      SDL_WINDOW_RESIZABLE | platform::PageWindowFlags() | (platform::IN_BROWSER ? 0 : SDL_WINDOW_HIDDEN);
   std::unique_ptr<SDL_Window, WindowFree> window(
       SDL_CreateWindow("Zolvani", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window) {
@@ -321,6 +326,9 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
     return 1;
   }
   SDL_SetWindowMinimumSize(window.get(), MIN_WINDOW_HEIGHT * 9 / 16, MIN_WINDOW_HEIGHT);
+  // Full screen the way F11 makes it, so that it also holds where no window manager would do it.
+  platform::FullScreen fullScreen(window.get());
+  if (o.fullscreen) fullScreen.Toggle();
   platform::DrawPath asked = platform::DrawPath::AUTO;
   platform::ParseDrawPath(o.renderer, asked);
   platform::WindowRenderer target(window.get(), asked);
@@ -396,8 +404,8 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
       sdlDevice.HandleEvent(ev);
       if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) {
         if (!ev.key.repeat) {
-          bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-          SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          fullScreen.Toggle();
+          renderer.Invalidate();
         }
         continue;
       }
@@ -477,6 +485,12 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
 }  // namespace
 
 int Run(AppOptions options, const AppProbe* probe) {
+#ifdef __GLIBC__
+  // Pictures and texts are blocks of a window's pixels, made and freed as screens change. glibc would
+  // otherwise raise its threshold for blocks of their own mapping to the largest one freed, and keep
+  // every later one in a heap that never shrinks (17 MB more at 1440 x 2560 through a stage).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   try {
     if (!options.checkBank.empty()) return CheckBank(options.checkBank, std::cout);
     if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {

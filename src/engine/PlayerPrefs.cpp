@@ -86,6 +86,7 @@ PlayerPrefs::PlayerPrefs(const std::string& path, Log log) : path(path), log(std
       waitingForLock = true;
       openBusyMs = SAVE_BUSY_MS;  // from now on an attempt runs in a frame
       retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
+      retryDue = true;
       Report("Preferences " + path + " are locked by another program (" + why + "); " +
              (copied ? "started on a copy of the saved progress" : "started with defaults") +
              ", and will save as soon as the lock is released");
@@ -182,6 +183,9 @@ PlayerPrefs::~PlayerPrefs() {
 
 void PlayerPrefs::Retry() {
   if ((!db && !waitingForLock) || Unsaved() == 0 || std::chrono::steady_clock::now() < retryAt) return;
+  // Rows queued alone wait for their caller's Save (a stage's end): a commit waits for the disk, which
+  // can take a good part of a second, and a frame in play must not.
+  if (!retryDue && pending.empty()) return;
   Save();
 }
 
@@ -197,6 +201,7 @@ bool PlayerPrefs::OpenWhenUnlocked() {
     values = std::move(before);
     lastSaveError = why;
     retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
+    retryDue = true;
     return false;
   }
   waitingForLock = false;
@@ -756,6 +761,7 @@ bool PlayerPrefs::Save() {
   if (pending.empty() && statements.empty()) return db != nullptr;
   if (waitingForLock && !OpenWhenUnlocked()) {
     retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
+    retryDue = true;
     return false;
   }
   if (!db) return false;
@@ -834,6 +840,7 @@ bool PlayerPrefs::Save() {
       statements.erase(statements.begin() + static_cast<std::ptrdiff_t>(*it));
     lastSaveError = why;
     retryAt = std::chrono::steady_clock::now() + RETRY_EVERY;
+    retryDue = true;
     if (!saveFailureReported) {
       saveFailureReported = true;
       Report("Preferences " + path + " could not be saved (" + why + "); will keep trying");
@@ -842,6 +849,7 @@ bool PlayerPrefs::Save() {
   }
   pending.clear();
   statements.clear();
+  retryDue = false;
   ++saves;
   if (saveFailureReported) {
     saveFailureReported = false;

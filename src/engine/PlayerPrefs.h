@@ -51,7 +51,8 @@ class PlayerPrefs {
   // Writes every pending change in one transaction; true when it reached the disk. Always false for
   // an in-memory store (empty path, or a database that could not be opened).
   bool Save();
-  // Tries a failed save again once one is due; costs nothing when all is saved.
+  // Tries a failed save again once one is due, and saves keys set without a Save of their own; rows
+  // queued alone wait for the next Save. Costs nothing when all is saved.
   void Retry();
   // Changes not yet on disk.
   size_t Unsaved() const { return pending.size() + statements.size(); }
@@ -153,6 +154,7 @@ class PlayerPrefs {
   int openBusyMs = OPEN_BUSY_MS;
   std::string lastSaveError;
   std::chrono::steady_clock::time_point retryAt{};
+  bool retryDue = false;  // a save failed or waits for another program's lock
   size_t saves = 0;
   std::map<std::string, Value> values;                  // what the game sees
   std::map<std::string, std::optional<Value>> pending;  // not yet saved; nullopt: deleted

@@ -97,8 +97,8 @@ void ReadImage(Engine& engine, Object& o, const json& j) {
 
 void ReadText(Engine& engine, Object& o, const json& j) {
   Properties p(j, "text");
-  p.OnlyKeys({"value", "entry", "size", "color", "align", "valign", "wrap", "shrink", "bold", "font",
-              "outline", "outlineWidth"});
+  p.OnlyKeys({"value", "entry", "size", "color", "align", "valign", "wrap", "balance", "shrink", "sizeGroup",
+              "bold", "font", "outline", "outlineWidth"});
   if (p.Has("value") && p.Has("entry")) Fail("\"text\" takes a \"value\" or an \"entry\", not both");
   auto& t = o.AddComponent<Text>();
   t.text = p.Text("value");
@@ -111,7 +111,9 @@ void ReadText(Engine& engine, Object& o, const json& j) {
   t.valign = p.Choice<VAlign>("valign", "middle",
                               {{"top", VAlign::TOP}, {"middle", VAlign::MIDDLE}, {"bottom", VAlign::BOTTOM}});
   t.wrap = p.Flag("wrap", true);
+  t.balance = p.Flag("balance", true);
   t.shrinkToFit = p.Flag("shrink", false);
+  t.sizeGroup = p.Text("sizeGroup");
   t.bold = p.Flag("bold", false);
   t.font = p.Text("font");
   t.outline = p.Colour("outline", t.outline);

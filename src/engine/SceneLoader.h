@@ -33,10 +33,12 @@ class Resources;
 //                 "raycast": true, "corner": 0 },
 //     "text":   { "value": "..." | "entry": "retryText", "size": 40, "color": "#000000",
 //                 "align": "left|center|right", "valign": "top|middle|bottom", "wrap": true,
-//                 "shrink": false, "bold": false, "font": "", "outline": "#rrggbbaa",
-//                 "outlineWidth": 2 },
+//                 "balance": true, "shrink": false, "sizeGroup": "", "bold": false, "font": "",
+//                 "outline": "#rrggbbaa", "outlineWidth": 2 },
 //                                       "entry" names a catalogue entry stem: the label shows the
-//                                       game's text source for it and follows language changes
+//                                       game's text source for it and follows language changes;
+//                                       labels of one "sizeGroup" on show share the smallest size
+//                                       any of them shrinks to
 //     "button": { "onClick": CALLS, "keys": ["Left", "F"], "interactable": true },
 //     "slider": { "value": 0.5, "onValueChanged": CALLS },
 //     "scrollSnap": { "onPanelChanged": CALLS, "spacing": 0 },

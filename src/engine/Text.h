@@ -18,7 +18,11 @@ class Text : public Component {
   Align align = Align::CENTER;
   VAlign valign = VAlign::MIDDLE;
   bool wrap = true;          // wrap at the rect's width
+  bool balance = true;       // wrapped lines even out (answers); false: each as full as it goes (prose)
   bool shrinkToFit = false;  // shrink the font until the text fits the rect
+  // Labels of one group on show are drawn at one size, the smallest any of them shrinks to: the rows
+  // of a list then read alike. "" : the label shrinks on its own.
+  std::string sizeGroup;
   bool bold = false;
   std::string font;           // "" is the game's proportional face; "mono" the monospaced one
   Color outline{0, 0, 0, 0};  // alpha 0: no outline

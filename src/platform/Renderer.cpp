@@ -76,8 +76,16 @@ Renderer::Renderer(SDL_Renderer* r, const engine::Resources& resources, Log l)
 
 Renderer::~Renderer() = default;
 
+bool Renderer::Resting(const void* what, float sx, float sy) {
+  scalesNow[what] = {sx, sy};
+  auto it = scalesBefore.find(what);
+  return it != scalesBefore.end() && it->second.first == sx && it->second.second == sy;
+}
+
 void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   view = viewport;
+  std::swap(scalesBefore, scalesNow);
+  scalesNow.clear();
   current.clear();
   SDL_GetRendererOutputSize(renderer, &current.width, &current.height);
   clip = {0, 0, current.width, current.height};
@@ -87,6 +95,9 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   root.cy = view.Y();
   root.cw = view.Width();
   root.ch = view.Height();
+  groupPixels.clear();
+  for (auto& o : engine.ActiveScene().Roots()) SizeGroups(*o, nullptr);
+  for (auto& o : engine.PersistentObjects().Roots()) SizeGroups(*o, nullptr);
   for (auto& o : engine.ActiveScene().Roots()) DrawObject(*o, root);
   for (auto& o : engine.PersistentObjects().Roots()) DrawObject(*o, root);
   FindChanges(current.width, current.height);
@@ -280,6 +291,30 @@ void Renderer::ApplyClip(const State& s) {
           static_cast<int>(std::ceil(s.cy + s.ch) - std::floor(s.cy))};
 }
 
+void Renderer::SizeGroups(const engine::Object& o, const Viewport::Box* button) {
+  if (o.Destroyed() || !o.ActiveSelf()) return;
+  const Viewport::Box box = view.BoxOf(o.ScreenRect());
+  if (o.GetComponent<engine::Button>()) button = &box;
+  auto* text = o.GetComponent<engine::Text>();
+  if (text && !text->sizeGroup.empty() && text->color.a != 0) {
+    const Viewport::Box inside = button ? InsideButton(box, *button, BUTTON_MARGIN * view.Scale()) : box;
+    const TextRenderer::Placed p = texts.Render(*text, inside.w, inside.h, view.Scale());
+    if (p.texture) {
+      auto [it, first] = groupPixels.try_emplace(text->sizeGroup, p.pixelSize);
+      if (!first) it->second = std::min(it->second, p.pixelSize);
+    }
+  }
+  for (auto& child : o.Children()) SizeGroups(*child, button);
+}
+
+Viewport::Box Renderer::InsideButton(Viewport::Box box, const Viewport::Box& button, float m) {
+  float x0 = std::max(box.x, button.x + m), x1 = std::min(box.x + box.w, button.x + button.w - m);
+  float y0 = std::max(box.y, button.y + m * 0.5f);
+  float y1 = std::min(box.y + box.h, button.y + button.h - m * 0.5f);
+  if (x1 > x0 && y1 > y0) box = {x0, y0, x1 - x0, y1 - y0};
+  return box;
+}
+
 void Renderer::DrawObject(const engine::Object& o, State s) {
   if (o.Destroyed() || !o.ActiveSelf()) return;
   Viewport::Box box = view.BoxOf(o.ScreenRect());
@@ -356,7 +391,8 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
     // stretched a little when drawn, like text: a handful of rasters, not one a frame.
     const engine::Vec3 own = img.GetObject().LossyScale();
     const float ox = std::fabs(own.x), oy = std::fabs(own.y);
-    if (ox > 0 && oy > 0 && (std::fabs(ox - 1) > 1e-3f || std::fabs(oy - 1) > 1e-3f)) {
+    if (ox > 0 && oy > 0 && (std::fabs(ox - 1) > 1e-3f || std::fabs(oy - 1) > 1e-3f) &&
+        !Resting(&img, ox, oy)) {
       const float lx = TextRenderer::Level(ox), ly = TextRenderer::Level(oy);
       pw = std::max(1, static_cast<int>(std::lround(box.w / ox * lx)));
       ph = std::max(1, static_cast<int>(std::lround(box.h / oy * ly)));
@@ -460,19 +496,17 @@ void Renderer::DrawText(const engine::Text& text, const Viewport::Box& boxIn, co
   // A label's scale scales its letters too (popups grow, and shrink to nothing to hide).
   const float own = std::fabs(text.GetObject().LossyScale().y);
   Viewport::Box box = boxIn;
-  if (s.onButton) {
-    // Text on a button keeps a margin inside it, whatever its own box says.
-    float m = BUTTON_MARGIN * view.Scale() * s.a * own;
-    float x0 = std::max(box.x, s.button.x + m), x1 = std::min(box.x + box.w, s.button.x + s.button.w - m);
-    float y0 = std::max(box.y, s.button.y + m * 0.5f);
-    float y1 = std::min(box.y + box.h, s.button.y + s.button.h - m * 0.5f);
-    if (x1 > x0 && y1 > y0) box = {x0, y0, x1 - x0, y1 - y0};
-  }
+  // Text on a button keeps a margin inside it, whatever its own box says.
+  if (s.onButton) box = InsideButton(box, s.button, BUTTON_MARGIN * view.Scale() * s.a * own);
   if (own <= 0 || box.w <= 0 || box.h <= 0) return;
   // Rendered at a step of its own scale and scaled when drawn, so an animated scale does not make
-  // a new image every frame.
-  const float level = TextRenderer::Level(own), k = own / level;
-  TextRenderer::Placed p = texts.Render(text, box.w / k, box.h / k, view.Scale() * s.a * level);
+  // a new image every frame; a scale at rest is rendered as it is.
+  const float level = Resting(&text, own, own) ? own : TextRenderer::Level(own), k = own / level;
+  int cap = 0;
+  if (!text.sizeGroup.empty())
+    if (auto it = groupPixels.find(text.sizeGroup); it != groupPixels.end())
+      cap = std::max(1, static_cast<int>(std::lround(static_cast<float>(it->second) * s.a * level)));
+  TextRenderer::Placed p = texts.Render(text, box.w / k, box.h / k, view.Scale() * s.a * level, cap);
   if (!p.texture) return;
   Uint8 shade = Shade(255, s.shade);
   SDL_SetTextureColorMod(p.texture, shade, shade, shade);

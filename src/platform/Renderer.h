@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -97,11 +99,21 @@ class Renderer {
   void Replay(const Frame& frame, const Op& op, const SDL_Rect& area);
   void FindChanges(int width, int height);
   void DrawObject(const engine::Object& object, State state);
+  // The size each group of labels (engine::Text::sizeGroup) on show is drawn at: the smallest any
+  // of its labels shrinks to, window pixels.
+  void SizeGroups(const engine::Object& object, const Viewport::Box* button);
+  // A label's box on a button keeps a margin inside the button (margin in window pixels).
+  static Viewport::Box InsideButton(Viewport::Box box, const Viewport::Box& button, float margin);
   void DrawImage(const engine::Image& image, const Viewport::Box& box, const State& s);
   void DrawSlider(const engine::Slider& slider, const Viewport::Box& box, const State& s);
   void DrawText(const engine::Text& text, const Viewport::Box& box, const State& s);
   void FillBox(const Viewport::Box& box, engine::Color color, float radius, const State& s);
   void ApplyClip(const State& s);
+  // Whether a picture's or a label's own scale is the one it had in the last frame drawn. At rest
+  // (the answer buttons' resting size, the ice creams') it is drawn from a raster of its very size,
+  // sharp and a plain copy; while it animates, from a few steps of it stretched (a stretch costs
+  // several times a copy), so that no frame makes a new raster.
+  bool Resting(const void* what, float sx, float sy);
 
   SDL_Renderer* renderer;
   Log log;
@@ -113,7 +125,9 @@ class Renderer {
   bool partial = false;
   SDL_Rect clip{};  // the clip of what is recorded next
   Frame current, previous;
+  std::unordered_map<std::string, int> groupPixels;
   std::vector<SDL_Rect> changed;
+  std::unordered_map<const void*, std::pair<float, float>> scalesNow, scalesBefore;
   uintptr_t nextSerial = 1;
 };
 

@@ -158,7 +158,7 @@ size_t Cuts(const Paragraph& p, const Ranges& lines) {
   return n;
 }
 
-void WrapParagraph(const std::string& text, int maxWidth, const TextLayout::Measure& measure,
+void WrapParagraph(const std::string& text, int maxWidth, const TextLayout::Measure& measure, bool balanced,
                    TextLayout::Result& result) {
   Paragraph p{text, DecodeUtf8(text), LineBreaker::Current().Breaks(text)};
   // The best read of the three that needs the fewest lines.
@@ -177,7 +177,7 @@ void WrapParagraph(const std::string& text, int maxWidth, const TextLayout::Meas
     // come out even.
     const size_t cuts = Cuts(p, best);
     int lo = 1, hi = maxWidth;
-    while (lo < hi) {
+    while (balanced && lo < hi) {
       int mid = lo + (hi - lo) / 2;
       Ranges lines = Greedy(p, mid, measure, mode);
       if (lines.size() <= best.size() && Cuts(p, lines) <= cuts)
@@ -227,8 +227,8 @@ std::string TextLayout::StripInvisible(const std::string& text) {
   return out;
 }
 
-TextLayout::Result TextLayout::Wrap(const std::string& text, int maxWidth, bool wrap,
-                                    const Measure& measure) {
+TextLayout::Result TextLayout::Wrap(const std::string& text, int maxWidth, bool wrap, const Measure& measure,
+                                    bool balanced) {
   Result result;
   size_t from = 0;
   while (true) {
@@ -237,7 +237,7 @@ TextLayout::Result TextLayout::Wrap(const std::string& text, int maxWidth, bool 
     if (!wrap || paragraph.empty() || maxWidth <= 0)
       result.lines.push_back(StripInvisible(paragraph));
     else
-      WrapParagraph(paragraph, maxWidth, measure, result);
+      WrapParagraph(paragraph, maxWidth, measure, balanced, result);
     if (nl == std::string::npos) break;
     from = nl + 1;
   }
@@ -245,8 +245,8 @@ TextLayout::Result TextLayout::Wrap(const std::string& text, int maxWidth, bool 
 }
 
 std::vector<std::string> TextLayout::Lines(const std::string& text, int maxWidth, bool wrap,
-                                           const Measure& measure) {
-  return Wrap(text, maxWidth, wrap, measure).lines;
+                                           const Measure& measure, bool balanced) {
+  return Wrap(text, maxWidth, wrap, measure, balanced).lines;
 }
 
 }  // namespace platform

@@ -73,14 +73,14 @@ struct Layout {
 
 constexpr double LINE_GAP = 0.2;
 
-Layout LayOut(TTF_Font* font, const std::string& text, int boxW, bool wrap) {
+Layout LayOut(TTF_Font* font, const std::string& text, int boxW, bool wrap, bool balanced) {
   Layout l;
   auto measure = [font](const std::string& s) {
     int w = 0, h = 0;
     if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
     return w;
   };
-  TextLayout::Result wrapped = TextLayout::Wrap(text, boxW, wrap, measure);
+  TextLayout::Result wrapped = TextLayout::Wrap(text, boxW, wrap, measure, balanced);
   l.lines = std::move(wrapped.lines);
   l.cutsWord = wrapped.cutsWord;
   const int fontHeight = TTF_FontHeight(font);
@@ -157,8 +157,8 @@ std::string Key(const engine::Text& t, int boxW, int boxH, int px, int outline) 
   return t.text + '\x1f' + t.font + '\x1f' + std::to_string(px) + '/' + std::to_string(boxW) + 'x' +
          std::to_string(boxH) + '/' + hex(fill) + '/' + (outline > 0 ? hex(t.outline) : "") + '/' +
          std::to_string(outline) + '/' + std::to_string(static_cast<int>(t.align)) +
-         std::to_string(static_cast<int>(t.valign)) + (t.wrap ? "w" : "") + (t.shrinkToFit ? "s" : "") +
-         (t.bold ? "b" : "");
+         std::to_string(static_cast<int>(t.valign)) + (t.wrap ? "w" : "") + (t.balance ? "" : "g") +
+         (t.shrinkToFit ? "s" : "") + (t.bold ? "b" : "");
 }
 
 }  // namespace
@@ -171,12 +171,14 @@ TextRenderer::TextRenderer(SDL_Renderer* r, FontLibrary& f, size_t budgetBytes)
     : renderer(r), fonts(f), budget(budgetBytes) {}
 TextRenderer::~TextRenderer() = default;
 
-TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, float boxHf, float scale) {
+TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, float boxHf, float scale,
+                                          int maxPixels) {
   Placed none;
   if (t.text.empty() || TextLayout::StripInvisible(t.text).empty()) return none;
   int boxW = std::max(1, static_cast<int>(std::lround(boxWf)));
   int boxH = std::max(1, static_cast<int>(std::lround(boxHf)));
   int px = std::max(1, static_cast<int>(std::lround(t.fontSize * scale)));
+  if (maxPixels > 0) px = std::min(px, maxPixels);
   int outline = t.outline.a > 0 && t.outlineWidth > 0
                     ? std::max(1, static_cast<int>(std::lround(t.outlineWidth * scale)))
                     : 0;
@@ -189,11 +191,11 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
 
   TTF_Font* font = fonts.Get(t.font, px, t.bold);
   if (!font) return none;
-  Layout layout = LayOut(font, t.text, boxW, t.wrap);
+  Layout layout = LayOut(font, t.text, boxW, t.wrap, t.balance);
   auto fitsAt = [&](int candidate, bool wrap, Layout& out) {
     TTF_Font* f = fonts.Get(t.font, candidate, t.bold);
     if (!f) return false;
-    out = LayOut(f, t.text, boxW, wrap);
+    out = LayOut(f, t.text, boxW, wrap, t.balance);
     return Fits(out, boxW, boxH) && !(out.cutsWord && candidate >= KEEP_WORDS_DOWN_TO * px);
   };
   int size = px;
@@ -227,7 +229,7 @@ TextRenderer::Placed TextRenderer::Render(const engine::Text& t, float boxWf, fl
   if (t.shrinkToFit && t.wrap && layout.lines.size() > 1 && t.text.find('\n') == std::string::npos) {
     // One line instead, if it stays nearly as large as the wrapped lines (or they wrap badly).
     const double floor = (PoorWrap(layout, t.text) ? ONE_LINE_FLOOR : ONE_LINE_KEEPS) * size;
-    Layout single = LayOut(font, t.text, boxW, false);
+    Layout single = LayOut(font, t.text, boxW, false, t.balance);
     double guess = std::min(static_cast<double>(px) * boxW / std::max(single.maxWidth, 1),
                             static_cast<double>(px) * boxH / std::max(single.inkHeight, 1));
     int candidate = std::min(px, static_cast<int>(guess));
@@ -341,6 +343,7 @@ void TextRenderer::EndFrame() {
       cache.erase(it);
     }
   }
+  fonts.EndFrame();
   ++frame;
 }
 

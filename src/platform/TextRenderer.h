@@ -40,8 +40,9 @@ class TextRenderer {
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   // The label drawn into a box of boxW x boxH window pixels at `scale` window pixels per design
-  // pixel. texture is nullptr for an empty text (or when no font can be opened).
-  Placed Render(const engine::Text& text, float boxW, float boxH, float scale);
+  // pixel, and no larger than `maxPixels` if that is above 0 (the size its group is drawn at).
+  // texture is nullptr for an empty text (or when no font can be opened).
+  Placed Render(const engine::Text& text, float boxW, float boxH, float scale, int maxPixels = 0);
   // The scale a label with its own (animated) scale `own` is rendered at: `own` rounded up to a
   // step of the square root of two. A growing countdown or popup then renders a handful of images,
   // each drawn a little smaller than made, never enlarged.

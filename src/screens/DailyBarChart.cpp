@@ -12,8 +12,10 @@ namespace zolvani {
 
 namespace {
 
-// Room around the plot, design pixels: the scale's figures on the left, the dates below.
-constexpr float LEFT = 58, RIGHT = 10, TOP = 16, BOTTOM = 34;
+// Room around the plot, design pixels: the scale's figures on the left, the dates below, and the
+// card's round corners clear of both.
+constexpr float LEFT = 58, RIGHT = 26, TOP = 22, BOTTOM = 40;
+constexpr float DATE_HEIGHT = 28;
 constexpr float BAR_SHARE = 0.68f;  // of a day's slot; the rest is the gap
 constexpr engine::Color BAR{91, 156, 240, 255};
 constexpr engine::Color BAR_TODAY{255, 146, 43, 255};
@@ -145,7 +147,7 @@ void DailyBarChart::Build() {
                     : today ? size.x - RIGHT - w * 0.5f
                             : LEFT + slotWidth * (static_cast<float>(i) + 0.5f);
     auto& t = Label(Make(today ? "DailyChartToday" : "DailyChartDate" + std::to_string(i), self,
-                         engine::Anchor::BOTTOM_LEFT, {w, BOTTOM - 6}, {x, (BOTTOM - 6) * 0.5f}),
+                         engine::Anchor::BOTTOM_LEFT, {w, DATE_HEIGHT}, {x, BOTTOM * 0.5f}),
                     today ? LocalizeManager::GetText("todayLabel") : ShortDate(date), 20,
                     today ? engine::Align::RIGHT : (i == 0 ? engine::Align::LEFT : engine::Align::CENTER));
     if (today) {

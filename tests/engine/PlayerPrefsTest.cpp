@@ -188,6 +188,27 @@ TEST_F(PlayerPrefsTest, SetIsBufferedUntilSaveAndSaveIsOnDiskWhenItReturns) {
   EXPECT_TRUE(writer->Save());  // nothing pending is still a success
 }
 
+// The engine calls Retry every frame. A commit waits for the disk, so rows queued in play (the stage's
+// misses) must wait for the Save at the stage's end; a key set without a Save is written by the next
+// Retry, and a failed save is tried again.
+TEST_F(PlayerPrefsTest, RetryLeavesQueuedRowsToTheNextSaveAndWritesKeysLeftUnsaved) {
+  auto prefs = Open();
+  prefs->Queue("CREATE TABLE IF NOT EXISTS words(word TEXT)", {});
+  prefs->Queue("INSERT INTO words VALUES(?1)", {std::string("argon")});
+  for (int frame = 0; frame < 3; ++frame) prefs->Retry();
+  EXPECT_EQ(prefs->Unsaved(), 2u);
+  EXPECT_EQ(prefs->Saves(), 0u) << "a frame committed queued rows";
+  EXPECT_FALSE(Open()->HasTable("words"));
+  ASSERT_TRUE(prefs->Save());
+  EXPECT_TRUE(Open()->HasTable("words"));
+
+  prefs->SetFloat("Settings_SEVolume", 0.3f);
+  prefs->Retry();
+  EXPECT_EQ(prefs->Unsaved(), 0u);
+  EXPECT_FLOAT_EQ(Open()->GetFloat("Settings_SEVolume"), 0.3f);
+  EXPECT_EQ(prefs->Saves(), 2u);
+}
+
 TEST_F(PlayerPrefsTest, DestroyingWithoutSaveStillKeepsProgress) {
   {
     auto prefs = Open();

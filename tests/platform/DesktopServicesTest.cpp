@@ -1,3 +1,4 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,11 +8,16 @@
 
 #include "GameHarness.h"
 #include "LabelFit.h"
+#include "ScreenCheck.h"
 #include "engine/Ads.h"
 #include "engine/Widgets.h"
 #include "platform/DesktopShareService.h"
+#include "platform/FontLibrary.h"
+#include "platform/HeadlessCanvas.h"
 #include "platform/HouseAds.h"
 #include "platform/PlatformTexts.h"
+#include "platform/TextLayout.h"
+#include "platform/TextRenderer.h"
 #include "platform/WebShareService.h"
 
 namespace zolvani::testing {
@@ -98,6 +104,11 @@ class DesktopServices : public ::testing::Test {
 };
 
 TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxes) {
+  TTF_Init();
+  platform::HeadlessCanvas canvas;
+  ASSERT_TRUE(canvas.Ok()) << canvas.Error();
+  platform::FontLibrary fonts;
+  platform::TextRenderer labels(canvas.Renderer(), fonts);
   for (bool japanese : {false, true}) {
     Network(japanese);
     const auto texts = platform::PlatformTexts::Load();
@@ -109,13 +120,35 @@ TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxe
       h->Step(1);
       EXPECT_EQ(h->Label("HouseAdFact"), texts.Get("HouseAdFact_" + std::to_string(i % facts + 1), japanese));
       EXPECT_EQ(h->Label("HouseAdHeadline"), texts.Get("HouseAdHeadline", japanese));
-      for (const auto& misfit : LabelFit{}.Misfits(*h, japanese ? "card (ja)" : "card (en)"))
-        ADD_FAILURE() << misfit;
+      ShootAndCheck(*h, std::string("card_") + (japanese ? "ja_" : "en_") + std::to_string(i % facts + 1));
+      // A fact reads across the card, each line as full as it goes, not down a narrow column in its
+      // middle: its widest line is as wide as filling the lines at the size drawn makes it.
+      const engine::Object& fact = *h->Find("HouseAdFact");
+      const engine::Text& text = *fact.GetComponent<engine::Text>();
+      const engine::Rect box = fact.ScreenRect();
+      const auto drawn = labels.Render(text, box.w, box.h, 1);
+      TTF_Font* font = fonts.Get(text.font, drawn.pixelSize, text.bold);
+      ASSERT_NE(font, nullptr);
+      int filled = 0;
+      for (const auto& line : platform::TextLayout::Lines(
+               text.text, static_cast<int>(box.w), true,
+               [font](const std::string& s) {
+                 int w = 0, hh = 0;
+                 TTF_SizeUTF8(font, s.c_str(), &w, &hh);
+                 return w;
+               },
+               false)) {
+        int w = 0, hh = 0;
+        TTF_SizeUTF8(font, line.c_str(), &w, &hh);
+        filled = std::max(filled, w);
+      }
+      EXPECT_GE(drawn.w, filled) << text.text << " takes " << drawn.w << " of " << box.w << " px";
       ad->Destroy();
       h->Step(1);
       EXPECT_EQ(h->Find("HouseAdInterstitial"), nullptr) << "the card goes with its advert";
     }
   }
+  TTF_Quit();
 }
 
 TEST_F(DesktopServices, TheNetworkHandsOverTheCloseOfTheCardOnShow) {

@@ -153,6 +153,47 @@ TEST_F(RendererTest, LabelsAlignLeftAndRightAndDropZeroWidthSpaces) {
   EXPECT_EQ(with, without);
 }
 
+// The rows of a list read alike: labels of one size group are drawn at the size the longest
+// shrinks to, while a label of no group keeps its own.
+TEST_F(RendererTest, LabelsOfOneSizeGroupAreDrawnAtOneSize) {
+  Plain("Board", {0, 0}, {720, 1280}, {255, 255, 255, 255});
+  struct Row {
+    const char* text;
+    const char* group;
+    float y;
+  };
+  // Each text rises to "d" and falls to "p": the same size draws the same height of ink.
+  const Row rows[] = {{"You pressed: Sodium", "notes", 300},
+                      {"You pressed: hydrogen peroxide, and then some", "notes", 100},
+                      {"You pressed: Sodium", "", -100}};
+  for (const Row& r : rows) {
+    auto& t = game.Engine().AddComponent<Text>(Ui("Note", {0, r.y}, {320, 60}));
+    t.text = r.text;
+    t.fontSize = 36;
+    t.color = {0, 0, 0, 255};
+    t.wrap = false;
+    t.shrinkToFit = true;
+    t.sizeGroup = r.group;
+  }
+  auto canvas = Draw();
+  auto inkHeight = [&](float y) {
+    const int top = static_cast<int>(640 - y - 30), bottom = static_cast<int>(640 - y + 30);
+    int first = -1, last = -1;
+    for (int py = top; py < bottom; ++py)
+      for (int px = 0; px < 720; ++px)
+        if (Dark(canvas->Pixel(px, py))) {
+          if (first < 0) first = py;
+          last = py;
+          break;
+        }
+    return first < 0 ? 0 : last - first + 1;
+  };
+  const int shortOne = inkHeight(300), longOne = inkHeight(100), alone = inkHeight(-100);
+  EXPECT_GT(longOne, 10);
+  EXPECT_NEAR(shortOne, longOne, 1) << "the group's short label keeps a size of its own";
+  EXPECT_GT(alone, longOne + 4) << "a label of no group shrinks with its group";
+}
+
 TEST_F(RendererTest, FillFractionShowsThatPartOfTheImage) {
   struct Case {
     FillMethod method;

@@ -31,6 +31,9 @@ TEST_P(PracticeScreens, EveryMomentFitsItsBoxes) {
   }
   h.StepSeconds(0.3f);
   ShootAndCheck(h, prefix + "combo");
+  // The score boards' words and figures sit inside the boards' white, clear of their borders.
+  EXPECT_EQ(CrowdedLabels(h, {"ScoreText", "ScoreValue", "MaxComboText", "MaxComboValue"}),
+            std::vector<std::string>{});
   ASSERT_TRUE(h.Tap("QuitButton"));
   h.Step(1);
   ShootAndCheck(h, prefix + "goodbye");

@@ -40,6 +40,7 @@ TEST(StageMisses, TheResultListsEveryWrongAndPassedQuestionWithItsRightAnswerAnd
   Stage s("2.0,3.0,4.0,5.0,6.0");
   ASSERT_TRUE(s.Load());
   s.StepUntilPlay();
+  const size_t savesBefore = s.H().Prefs().Saves();
   std::vector<Shown> expected;
 
   s.StepToClock(2.0f);
@@ -73,6 +74,9 @@ TEST(StageMisses, TheResultListsEveryWrongAndPassedQuestionWithItsRightAnswerAnd
     EXPECT_EQ(it->timesRightSince, 1) << "each was answered right afterwards";
   }
   EXPECT_EQ(s.H().Prefs().Unsaved(), 0u);
+  // One commit, at the end: a commit waits for the disk, and a frame in play must not (a miss that
+  // saved at once held the lane still for up to half a second).
+  EXPECT_EQ(s.H().Prefs().Saves(), savesBefore + 1);
 
   // Nothing opens while the result is still running; afterwards the button opens the list.
   EXPECT_FALSE(s.H().IsShown("MissListButton"));

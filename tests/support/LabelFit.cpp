@@ -4,6 +4,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <sstream>
 
 #include "engine/KeyboardFocus.h"
@@ -51,6 +54,17 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
   };
   std::vector<Inked> inked;
   std::vector<const engine::Object*> widgets;
+  // Labels of a size group are drawn at the smallest size any of them on show takes.
+  std::map<std::string, int> groupPixels;
+  game.Engine().VisitDrawable([&](engine::Object& o) {
+    auto* t = o.GetComponent<engine::Text>();
+    if (o.Destroyed() || !o.ActiveInHierarchy() || !t || t->sizeGroup.empty()) return;
+    const engine::Rect r = o.ScreenRect();
+    if (const auto p = texts.Render(*t, r.w, r.h, 1); p.texture) {
+      auto [it, first] = groupPixels.try_emplace(t->sizeGroup, p.pixelSize);
+      if (!first) it->second = std::min(it->second, p.pixelSize);
+    }
+  });
   game.Engine().VisitDrawable([&](engine::Object& o) {
     if (o.Destroyed() || !o.ActiveInHierarchy()) return;
     if (engine::KeyboardFocus::CoversScreen(o)) {
@@ -66,7 +80,8 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
     if (!t || t->text.empty()) return;
     if (o.LossyScale().x != 1 || o.LossyScale().y != 1) return;
     const engine::Rect r = o.ScreenRect();
-    const auto p = texts.Render(*t, r.w, r.h, 1);
+    const auto group = groupPixels.find(t->sizeGroup);
+    const auto p = texts.Render(*t, r.w, r.h, 1, group == groupPixels.end() ? 0 : group->second);
     auto fault = [&](const std::string& what) {
       std::ostringstream line;
       line << lead << o.Name() << " \"" << t->text << "\" " << what << " (box " << r.w << " x " << r.h
@@ -102,8 +117,29 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
     return a.Left() < b.Right() - SLACK && b.Left() < a.Right() - SLACK && a.Bottom() < b.Top() - SLACK &&
            b.Bottom() < a.Top() - SLACK;
   };
+  // Nor out of the rounded card it is drawn on: its letters keep `cardMargin` inside the card's
+  // edges and round its corners.
+  auto outOfCard = [&](const Inked& a) -> const engine::Object* {
+    for (const engine::Object* up = a.label->Parent(); up; up = up->Parent()) {
+      const auto* card = up->GetComponent<engine::Image>();
+      if (!card || !card->picture.empty() || card->color.a == 0 || card->cornerRadius <= 0) continue;
+      const engine::Rect c = up->ScreenRect();
+      const float m = cardMargin, r = std::max(0.0f, card->cornerRadius - m);
+      const float l = c.Left() + m, rt = c.Right() - m, b = c.Bottom() + m, t = c.Top() - m;
+      for (float x : {a.ink.Left(), a.ink.Right()})
+        for (float y : {a.ink.Bottom(), a.ink.Top()}) {
+          if (x < l - 1 || x > rt + 1 || y < b - 1 || y > t + 1) return up;
+          const float cx = std::clamp(x, l + r, rt - r), cy = std::clamp(y, b + r, t - r);
+          if (std::hypot(x - cx, y - cy) > r + 1) return up;
+        }
+      return nullptr;
+    }
+    return nullptr;
+  };
   for (size_t i = 0; i < inked.size(); ++i) {
     const Inked& a = inked[i];
+    if (const engine::Object* card = outOfCard(a))
+      misfits.push_back(lead + a.label->Name() + " runs into the edge or a corner of " + card->Name());
     for (const engine::Object* w : widgets) {
       if (within(a.label, w)) continue;
       engine::Rect area = w->ScreenRect();

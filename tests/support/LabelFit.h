@@ -11,10 +11,13 @@ namespace zolvani::testing {
 // at design size, its text stays inside its box (its outline may touch the edge) and, if it shrinks
 // to fit, it stays readable: no smaller than `readable` of its font size; and its letters keep off
 // every other button and slider (and the focus ring it may get) and the letters of every other label
-// drawn with it (over the topmost panel covering the screen, if one is shown). Labels that are empty,
+// drawn with it (over the topmost panel covering the screen, if one is shown), and stay inside the
+// rounded card (a plain image with round corners) they are drawn on. Labels that are empty,
 // hidden or scaled (a popup in motion) are left out.
 struct LabelFit {
   float readable = 0.6f;
+  // Design pixels a label's letters keep inside the rounded card they are on, corners included.
+  float cardMargin = 4;
 
   // One line per label on show that does not fit, naming it, its text and what is wrong; empty when
   // every one fits. `moment` opens each line ("result: ..."), to tell the shots of one test apart.
