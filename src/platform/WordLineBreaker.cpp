@@ -41,9 +41,7 @@ std::vector<Kind> PlainLineBreaks(const std::vector<CodePoint>& points) {
     if (at == U' ' || at == U'\u200B' || In(at, NOT_BEFORE) || In(before, NOT_AFTER)) continue;
     if (before == U' ' || before == U'\u200B')  // a space, or the zero-width one that marks a break
       out[i] = Kind::PHRASE;
-    else if (before == U'-' && at > U'9')  // ice-|cream, but not -5
-      out[i] = Kind::WORD;
-    else if (Japanese(before) || Japanese(at))
+    else if ((before == U'-' && at > U'9') || Japanese(before) || Japanese(at))  // ice-|cream, not -|5
       out[i] = Kind::WORD;
     else
       out[i] = Kind::INSIDE;
