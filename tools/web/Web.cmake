@@ -30,6 +30,8 @@ add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)
 # Lines break by the page's own rules (src/platform/web/BrowserLineBreaker.cpp), not ICU's.
 add_library(PkgConfig::ICU INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+# The code that would start a thread does its work in place instead (std::async would wait for ever).
+add_compile_definitions(ZOLVANI_NO_THREADS)
 # The JSON library is headers only: Debian's, seen through a folder of its own so that no other host
 # header is on the path.
 set(json_root "${CMAKE_BINARY_DIR}/web-include")

@@ -89,6 +89,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool stream,
 
 std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& path, std::string& error,
                                                        std::string* notice) {
+#ifdef ZOLVANI_NO_THREADS
+  // A build without threads (the browser's) cannot start one: std::async would wait for ever.
+  return Load(path, false, error, notice);
+#endif
   std::lock_guard lock(cacheMutex);
   auto key = std::make_pair(path, false);
   if (auto it = Cache().find(key); it != Cache().end())
