@@ -562,6 +562,7 @@ await check('a damaged store is set aside as on the desktop, the page says so, a
   await waitForLine(page, damaged, 20000);
   const banner = await page.$eval('#banner', (b) => (b.hidden ? '' : b.innerText));
   expect(damaged.test(banner) && /[぀-ヿ]/.test(banner), `the page said: ${JSON.stringify(banner)}`);
+  await page.screenshot({ path: join(OUT, 'store-damaged.png') });
   const aside = () => page.evaluate(() => Module.FS.readdir('/data').filter((f) => /^prefs\.sqlite3\.damaged-/.test(f)));
   expect((await aside()).length === 1, `set aside: ${await aside()}`);
   // The fresh store and the set-aside copy are kept; the next start finds nothing wrong.
