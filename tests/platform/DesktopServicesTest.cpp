@@ -105,6 +105,10 @@ class DesktopServices : public ::testing::Test {
 
 TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxes) {
   TTF_Init();
+  // Quit after the fonts below are closed (they are not once the library has quit), also on a failure.
+  struct QuitAfter {
+    ~QuitAfter() { TTF_Quit(); }
+  } quitAfter;
   platform::HeadlessCanvas canvas;
   ASSERT_TRUE(canvas.Ok()) << canvas.Error();
   platform::FontLibrary fonts;
@@ -148,7 +152,6 @@ TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxe
       EXPECT_EQ(h->Find("HouseAdInterstitial"), nullptr) << "the card goes with its advert";
     }
   }
-  TTF_Quit();
 }
 
 TEST_F(DesktopServices, TheNetworkHandsOverTheCloseOfTheCardOnShow) {
