@@ -238,6 +238,7 @@ bool WriteFinalScreenshot(platform::Renderer& renderer, engine::Engine& e, const
 }
 
 int RunHeadless(AppOptions& o) {
+  platform::FontLibrary::FindEarly();  // while SDL starts and the first scene loads
   SdlSession session(false);
   if (!session.Error().empty()) {
     Say(session.Error());

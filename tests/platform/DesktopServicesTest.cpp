@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "GameHarness.h"
@@ -105,10 +106,18 @@ class DesktopServices : public ::testing::Test {
 
 TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxes) {
   TTF_Init();
+  // The fonts close before TTF_Quit, or they are never freed.
+  auto fonts = std::make_unique<platform::FontLibrary>();
+  struct Quit {
+    std::unique_ptr<platform::FontLibrary>& fonts;
+    ~Quit() {
+      fonts.reset();
+      TTF_Quit();
+    }
+  } quit{fonts};
   platform::HeadlessCanvas canvas;
   ASSERT_TRUE(canvas.Ok()) << canvas.Error();
-  platform::FontLibrary fonts;
-  platform::TextRenderer labels(canvas.Renderer(), fonts);
+  platform::TextRenderer labels(canvas.Renderer(), *fonts);
   for (bool japanese : {false, true}) {
     Network(japanese);
     const auto texts = platform::PlatformTexts::Load();
@@ -127,7 +136,7 @@ TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxe
       const engine::Text& text = *fact.GetComponent<engine::Text>();
       const engine::Rect box = fact.ScreenRect();
       const auto drawn = labels.Render(text, box.w, box.h, 1);
-      TTF_Font* font = fonts.Get(text.font, drawn.pixelSize, text.bold);
+      TTF_Font* font = fonts->Get(text.font, drawn.pixelSize, text.bold);
       ASSERT_NE(font, nullptr);
       int filled = 0;
       for (const auto& line : platform::TextLayout::Lines(
@@ -148,7 +157,6 @@ TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxe
       EXPECT_EQ(h->Find("HouseAdInterstitial"), nullptr) << "the card goes with its advert";
     }
   }
-  TTF_Quit();
 }
 
 TEST_F(DesktopServices, TheNetworkHandsOverTheCloseOfTheCardOnShow) {
