@@ -238,7 +238,6 @@ bool WriteFinalScreenshot(platform::Renderer& renderer, engine::Engine& e, const
 }
 
 int RunHeadless(AppOptions& o) {
-  platform::FontLibrary::FindEarly();  // while SDL starts and the first scene loads
   SdlSession session(false);
   if (!session.Error().empty()) {
     Say(session.Error());
