@@ -609,7 +609,7 @@
         const store = /^(zolvani: )?(Preferences .*)/.exec(line);
         if (store) {
           state.storeNotices.push(store[2]);
-          banner(TEXTS.store[first] + '\n' + store[2] + '\n' + TEXTS.store[other], 20);
+          banner(TEXTS.store[first] + '\n' + TEXTS.store[other] + '\n' + store[2], 20);
         }
         // The game's refusal of the address's bank comes as a line and then its reasons.
         if (/^(zolvani: )?the question bank .* cannot be played/.test(line) && bank) bankReasons = [];

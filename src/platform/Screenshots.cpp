@@ -65,11 +65,17 @@ bool SaveViewPng(SDL_Renderer* renderer, const Viewport& view, const std::string
 void Screenshots::Finish() {
   for (auto& w : writing) w.wait();
   writing.clear();
+  std::vector<std::function<void()>> now;
+  now.swap(later);
+  for (auto& write : now) write();
 }
 
 void Screenshots::FulfilInBackground(SDL_Renderer* renderer, const Viewport& view,
                                      engine::MainThreadQueue& queue,
                                      const std::function<void(const std::string&)>& logError) {
+  std::vector<std::function<void()>> due;
+  due.swap(later);
+  for (auto& write : due) write();
   std::vector<std::pair<std::string, Done>> now;
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -104,7 +110,7 @@ void Screenshots::FulfilInBackground(SDL_Renderer* renderer, const Viewport& vie
       });
     };
 #ifdef ZOLVANI_NO_THREADS
-    write();  // no thread to start (the browser build): written in place
+    later.push_back(std::move(write));  // no thread to start (the browser build)
 #else
     writing.push_back(std::async(std::launch::async, [write = std::move(write)] {
       write();

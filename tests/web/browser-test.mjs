@@ -40,11 +40,10 @@ const FRAMES = { title: 150, stage: 20 };
 // The settings screen's share button is its one orange button: found by its colour, wherever the
 // screen's layout puts it.
 const SHARE_ORANGE = [255, 160, 64];
-// Rows of the stage left out, in the design's pixels: the lane (the notes' band); the house advert's
-// banner, which the browser has loaded by then and the headless desktop not yet; and the question and
-// its two answers, which differ at the same seed (the browser draws its questions in another order:
-// a fault noted for the browser build, not hidden by the tolerance, see the report in the notes).
-const STAGE_SKIPPED_ROWS = [[0, 112], [400, 550], [770, 1250]];
+// Rows of the stage left out, in the design's pixels: the lane (the notes' band), and the house
+// advert's banner, which the browser has loaded by then and the headless desktop not yet. The
+// question and its answers are compared: the same seed asks the same questions.
+const STAGE_SKIPPED_ROWS = [[0, 112], [400, 550]];
 // The title's drifting clouds, likewise.
 const CLOUD_ROWS = [[300, 470]];
 // The title's record button, in the design's coordinates (its centre, y upwards from the middle, as
@@ -391,6 +390,16 @@ await check('a stage matches the desktop\'s frame', async () => {
   expect(r.fraction <= TOLERANCE.stage.FRACTION, `${(r.fraction * 100).toFixed(2)} % differ (see ${OUT})`);
 });
 
+await check('the same seed asks the desktop\'s questions', async () => {
+  // The desktop's stage for seed 1 (tests/app/StageQuestionsTest.cpp holds it to the same file).
+  const pinned = readFileSync(join(ROOT, 'tests/fixtures/stage-questions-seed1.txt'), 'utf8');
+  const page = await openPage(browser);
+  await page.goto(server.url + '?scene=ModeBScene&music=0&type=1&seed=1');
+  await tapToStart(page, { scene: 'ModeBScene' });
+  const asked = await page.evaluate(() => Module.ccall('zolvani_stage_questions', 'string', [], []));
+  expect(asked === pinned, `the browser asked:\n${asked}\nthe desktop:\n${pinned}`);
+});
+
 await check('a class bank from the address is played, one that cannot be is refused with its reasons', async () => {
   const good = await openPage(browser);
   await good.goto(server.url + '?bank=banks/class.txt');
@@ -553,6 +562,7 @@ await check('a damaged store is set aside as on the desktop, the page says so, a
   await waitForLine(page, damaged, 20000);
   const banner = await page.$eval('#banner', (b) => (b.hidden ? '' : b.innerText));
   expect(damaged.test(banner) && /[぀-ヿ]/.test(banner), `the page said: ${JSON.stringify(banner)}`);
+  await page.screenshot({ path: join(OUT, 'store-damaged.png') });
   const aside = () => page.evaluate(() => Module.FS.readdir('/data').filter((f) => /^prefs\.sqlite3\.damaged-/.test(f)));
   expect((await aside()).length === 1, `set aside: ${await aside()}`);
   // The fresh store and the set-aside copy are kept; the next start finds nothing wrong.
