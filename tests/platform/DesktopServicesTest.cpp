@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <thread>
 
 #include "GameHarness.h"
@@ -106,18 +105,14 @@ class DesktopServices : public ::testing::Test {
 
 TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxes) {
   TTF_Init();
-  // The fonts close before TTF_Quit, or they are never freed.
-  auto fonts = std::make_unique<platform::FontLibrary>();
-  struct Quit {
-    std::unique_ptr<platform::FontLibrary>& fonts;
-    ~Quit() {
-      fonts.reset();
-      TTF_Quit();
-    }
-  } quit{fonts};
+  // Quit after the fonts below are closed (they are not once the library has quit), also on a failure.
+  struct QuitAfter {
+    ~QuitAfter() { TTF_Quit(); }
+  } quitAfter;
   platform::HeadlessCanvas canvas;
   ASSERT_TRUE(canvas.Ok()) << canvas.Error();
-  platform::TextRenderer labels(canvas.Renderer(), *fonts);
+  platform::FontLibrary fonts;
+  platform::TextRenderer labels(canvas.Renderer(), fonts);
   for (bool japanese : {false, true}) {
     Network(japanese);
     const auto texts = platform::PlatformTexts::Load();
@@ -136,7 +131,7 @@ TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxe
       const engine::Text& text = *fact.GetComponent<engine::Text>();
       const engine::Rect box = fact.ScreenRect();
       const auto drawn = labels.Render(text, box.w, box.h, 1);
-      TTF_Font* font = fonts->Get(text.font, drawn.pixelSize, text.bold);
+      TTF_Font* font = fonts.Get(text.font, drawn.pixelSize, text.bold);
       ASSERT_NE(font, nullptr);
       int filled = 0;
       for (const auto& line : platform::TextLayout::Lines(
