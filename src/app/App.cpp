@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -481,6 +485,12 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
 }  // namespace
 
 int Run(AppOptions options, const AppProbe* probe) {
+#ifdef __GLIBC__
+  // Pictures and texts are blocks of a window's pixels, made and freed as screens change. glibc would
+  // otherwise raise its threshold for blocks of their own mapping to the largest one freed, and keep
+  // every later one in a heap that never shrinks (17 MB more at 1440 x 2560 through a stage).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   try {
     if (!options.checkBank.empty()) return CheckBank(options.checkBank, std::cout);
     if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {

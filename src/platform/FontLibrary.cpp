@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <tuple>
 
@@ -64,7 +65,10 @@ _TTF_Font* FontLibrary::Get(const std::string& face, int pixelSize, bool bold, i
   if (outline < 0) outline = 0;
   auto id = std::make_tuple(key, pixelSize, bold, outline);
   auto it = fonts.find(id);
-  if (it != fonts.end()) return it->second.get();
+  if (it != fonts.end()) {
+    it->second.lastUsed = frame;
+    return it->second.font.get();
+  }
   const std::string& file = FileOf(key);
   if (file.empty()) return nullptr;
   std::string& data = bytes[file];
@@ -86,7 +90,13 @@ _TTF_Font* FontLibrary::Get(const std::string& face, int pixelSize, bool bold, i
   if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   if (outline > 0) TTF_SetFontOutline(font, outline);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  return fonts.emplace(id, std::unique_ptr<TTF_Font, Closer>(font)).first->second.get();
+  return fonts.emplace(id, Open{std::unique_ptr<TTF_Font, Closer>(font), frame}).first->second.font.get();
+}
+
+void FontLibrary::EndFrame() {
+  for (auto it = fonts.begin(); it != fonts.end();)
+    it = it->second.lastUsed + UNSEEN_FRAMES < frame ? fonts.erase(it) : std::next(it);
+  ++frame;
 }
 
 }  // namespace platform

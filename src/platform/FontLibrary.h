@@ -10,7 +10,9 @@ namespace platform {
 
 // The game's two faces, found through fontconfig: a proportional one for labels ("VL PGothic" by
 // default, or $ZOLVANI_FONT) and a monospaced one for Text::font == "mono" ("VL Gothic", or
-// $ZOLVANI_MONO_FONT). Fonts are opened once per pixel size and kept.
+// $ZOLVANI_MONO_FONT). Fonts are opened once per pixel size and kept while they are used: each size
+// holds its own copy of the face's tables (most of a megabyte for these faces), and fitting a long
+// text tries many sizes once.
 class FontLibrary {
  public:
   FontLibrary();
@@ -26,6 +28,10 @@ class FontLibrary {
   // faces are separate fonts: switching one font's outline would throw away its glyph cache.
   _TTF_Font* Get(const std::string& face, int pixelSize, bool bold, int outline = 0);
   const std::string& FileOf(const std::string& face);
+  // Closes the sizes not asked for in the last UNSEEN_FRAMES frames; what Get gave in this frame stays.
+  void EndFrame();
+  size_t OpenFonts() const { return fonts.size(); }
+  static constexpr long UNSEEN_FRAMES = 180;
   // Set when a face could not be found or opened (logged once by the caller).
   const std::string& LastError() const { return lastError; }
 
@@ -36,7 +42,12 @@ class FontLibrary {
   std::map<std::string, std::string> files;
   // Font files read into memory once, so loading a glyph never goes back to the disk.
   std::map<std::string, std::string> bytes;
-  std::map<std::tuple<std::string, int, bool, int>, std::unique_ptr<_TTF_Font, Closer>> fonts;
+  struct Open {
+    std::unique_ptr<_TTF_Font, Closer> font;
+    long lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, bool, int>, Open> fonts;
+  long frame = 0;
   std::string lastError;
 };
 

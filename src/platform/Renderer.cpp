@@ -76,8 +76,16 @@ Renderer::Renderer(SDL_Renderer* r, const engine::Resources& resources, Log l)
 
 Renderer::~Renderer() = default;
 
+bool Renderer::Resting(const void* what, float sx, float sy) {
+  scalesNow[what] = {sx, sy};
+  auto it = scalesBefore.find(what);
+  return it != scalesBefore.end() && it->second.first == sx && it->second.second == sy;
+}
+
 void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   view = viewport;
+  std::swap(scalesBefore, scalesNow);
+  scalesNow.clear();
   current.clear();
   SDL_GetRendererOutputSize(renderer, &current.width, &current.height);
   clip = {0, 0, current.width, current.height};
@@ -383,7 +391,8 @@ void Renderer::DrawImage(const engine::Image& img, const Viewport::Box& box, con
     // stretched a little when drawn, like text: a handful of rasters, not one a frame.
     const engine::Vec3 own = img.GetObject().LossyScale();
     const float ox = std::fabs(own.x), oy = std::fabs(own.y);
-    if (ox > 0 && oy > 0 && (std::fabs(ox - 1) > 1e-3f || std::fabs(oy - 1) > 1e-3f)) {
+    if (ox > 0 && oy > 0 && (std::fabs(ox - 1) > 1e-3f || std::fabs(oy - 1) > 1e-3f) &&
+        !Resting(&img, ox, oy)) {
       const float lx = TextRenderer::Level(ox), ly = TextRenderer::Level(oy);
       pw = std::max(1, static_cast<int>(std::lround(box.w / ox * lx)));
       ph = std::max(1, static_cast<int>(std::lround(box.h / oy * ly)));
@@ -491,8 +500,8 @@ void Renderer::DrawText(const engine::Text& text, const Viewport::Box& boxIn, co
   if (s.onButton) box = InsideButton(box, s.button, BUTTON_MARGIN * view.Scale() * s.a * own);
   if (own <= 0 || box.w <= 0 || box.h <= 0) return;
   // Rendered at a step of its own scale and scaled when drawn, so an animated scale does not make
-  // a new image every frame.
-  const float level = TextRenderer::Level(own), k = own / level;
+  // a new image every frame; a scale at rest is rendered as it is.
+  const float level = Resting(&text, own, own) ? own : TextRenderer::Level(own), k = own / level;
   int cap = 0;
   if (!text.sizeGroup.empty())
     if (auto it = groupPixels.find(text.sizeGroup); it != groupPixels.end())

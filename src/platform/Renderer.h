@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -108,6 +109,11 @@ class Renderer {
   void DrawText(const engine::Text& text, const Viewport::Box& box, const State& s);
   void FillBox(const Viewport::Box& box, engine::Color color, float radius, const State& s);
   void ApplyClip(const State& s);
+  // Whether a picture's or a label's own scale is the one it had in the last frame drawn. At rest
+  // (the answer buttons' resting size, the ice creams') it is drawn from a raster of its very size,
+  // sharp and a plain copy; while it animates, from a few steps of it stretched (a stretch costs
+  // several times a copy), so that no frame makes a new raster.
+  bool Resting(const void* what, float sx, float sy);
 
   SDL_Renderer* renderer;
   Log log;
@@ -121,6 +127,7 @@ class Renderer {
   Frame current, previous;
   std::unordered_map<std::string, int> groupPixels;
   std::vector<SDL_Rect> changed;
+  std::unordered_map<const void*, std::pair<float, float>> scalesNow, scalesBefore;
   uintptr_t nextSerial = 1;
 };
 

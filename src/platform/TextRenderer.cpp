@@ -343,6 +343,7 @@ void TextRenderer::EndFrame() {
       cache.erase(it);
     }
   }
+  fonts.EndFrame();
   ++frame;
 }
 

@@ -140,6 +140,33 @@ TEST_F(PictureCacheTest, PicturesAreRasterisedOnceAtTheSizeShown) {
   EXPECT_EQ(canvas.Pixel(360 + 149, 340 + 74), (Color{0, 255, 0, 255}));
 }
 
+// A picture held at another scale (the answer buttons rest at 0.9) is drawn from a raster of the size
+// it shows, once it has kept that scale for a frame: sharp, and a plain copy rather than a stretch,
+// which costs several times as much. One whose scale moves every frame makes no raster a frame.
+TEST_F(PictureCacheTest, AScaleAtRestGetsARasterOfItsOwnSizeAndAMovingOneNoNewRasters) {
+  Image& still = Picture("images/round.svg", {0, 300}, {300, 150});
+  still.GetObject().SetLocalScale({0.9f, 0.9f, 1});
+  Image& moving = Picture("images/block.svg", {0, -300}, {200, 100});
+  platform::HeadlessCanvas canvas(720, 1280);
+  ASSERT_TRUE(canvas.Ok()) << canvas.Error();
+  platform::Renderer renderer(canvas.Renderer(), game.Engine().GetResources(),
+                              [&](const std::string& m) { ADD_FAILURE() << m; });
+  auto& pictures = renderer.Pictures();
+  size_t rastersAfterTwo = 0;
+  for (int frame = 0; frame < 8; ++frame) {
+    const float s = 0.8f + 0.02f * static_cast<float>(frame);
+    moving.GetObject().SetLocalScale({s, s, 1});
+    renderer.Draw(game.Engine(), platform::Viewport::Fit(720, 1280));
+    if (frame == 1) rastersAfterTwo = pictures.RasterCount();
+  }
+  EXPECT_EQ(pictures.RasterCount(), rastersAfterTwo) << "a scale that moves made rasters as it went";
+  int w = 0, h = 0;
+  SDL_QueryTexture(pictures.Picture("images/round.svg", 270, 135), nullptr, nullptr, &w, &h);
+  EXPECT_EQ(pictures.RasterCount(), rastersAfterTwo) << "no raster of the size the picture rests at";
+  EXPECT_EQ(w, 270);
+  EXPECT_EQ(h, 135);
+}
+
 TEST_F(PictureCacheTest, WhatNoScreenShowsIsLetGoAndDrawingOnlyWhatChangedLooksTheSame) {
   Image& moving = Picture("images/round.svg", {-200, 0}, {200, 100});
   Picture("images/block.svg", {0, 300}, {720, 110});
