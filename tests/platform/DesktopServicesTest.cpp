@@ -104,7 +104,11 @@ class DesktopServices : public ::testing::Test {
 };
 
 TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxes) {
-  TTF_Init();
+  // The font library, open until the fonts measuring the facts below have closed.
+  struct Ttf {
+    Ttf() { TTF_Init(); }
+    ~Ttf() { TTF_Quit(); }
+  } ttf;
   platform::HeadlessCanvas canvas;
   ASSERT_TRUE(canvas.Ok()) << canvas.Error();
   platform::FontLibrary fonts;
@@ -148,7 +152,6 @@ TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxe
       EXPECT_EQ(h->Find("HouseAdInterstitial"), nullptr) << "the card goes with its advert";
     }
   }
-  TTF_Quit();
 }
 
 TEST_F(DesktopServices, TheNetworkHandsOverTheCloseOfTheCardOnShow) {
