@@ -137,8 +137,12 @@ try {
     rows.push([`CPU per frame, ${what}: the whole browser (WebGL drawn on the CPU here)`,
       `${m.browser.toFixed(1)} ms`, '']);
   }
-  rows.push(['the lane\'s gap to the music', 'not measured: the page sees neither the lane nor the heard ' +
-    'position (bench/run measures it on the desktop)', '≤ 5 ms']);
+  // What stands in the way: the page can read the sound's clock (AudioContext.getOutputTimestamp),
+  // but neither which music frame each buffer the module hands the browser carries (SDL fills a
+  // ScriptProcessor's buffers from the mixer, unstamped) nor where the lane stood at each present.
+  rows.push(['the lane\'s gap to the music', 'not measured: the page knows the sound\'s clock but not ' +
+    'which music frame each audio buffer carries, nor the lane\'s time at a present (bench/run measures ' +
+    'it on the desktop)', '≤ 5 ms']);
   await last.chromium.close();
 } finally {
   await server.close();

@@ -26,6 +26,7 @@
     bankNotices: [], // what became of each bank chosen on the title
     shares: [],
     downloads: [],
+    storeNotices: [], // what the game said of the store
     stopped: false, // the module ran the frames it was asked for (?frames=N) and stopped there
     audio: () => audioContexts.map((c) => c.state),
     times: {}, // ms since the address was opened: checked, locked, downloaded, ready, tapped
@@ -90,6 +91,11 @@
     bankRefused: {
       en: 'The class questions "{file}" cannot be played; the game\'s own questions are used:\n{why}',
       ja: 'クラスの問題「{file}」は使えないので、ゲームの問題を使います：\n{why}',
+    },
+    // Before the game's own line about the store (damaged and set aside, or not kept).
+    store: {
+      en: 'Something was wrong with the saved progress:',
+      ja: '保存された記録に問題がありました：',
     },
     bankUnavailable: {
       en: 'Class questions cannot be chosen in this build.',
@@ -599,6 +605,12 @@
         stderrTail.push(line);
         if (stderrTail.length > 8) stderrTail.shift();
         console.warn(line);
+        // What the game says of the store, as the desktop prints it, is said on the page too.
+        const store = /^(zolvani: )?(Preferences .*)/.exec(line);
+        if (store) {
+          state.storeNotices.push(store[2]);
+          banner(TEXTS.store[first] + '\n' + TEXTS.store[other] + '\n' + store[2], 20);
+        }
         // The game's refusal of the address's bank comes as a line and then its reasons.
         if (/^(zolvani: )?the question bank .* cannot be played/.test(line) && bank) bankReasons = [];
         else if (bankReasons && line.includes(bank.base)) {

@@ -28,6 +28,7 @@
 #include "engine/audio/Mixer.h"
 #include "platform/AudioDevice.h"
 #include "platform/Browser.h"
+#include "platform/FontLibrary.h"
 #include "platform/FramePacer.h"
 #include "platform/FullScreen.h"
 #include "platform/HeadlessCanvas.h"
@@ -308,6 +309,7 @@ int WriteReport(AppOptions& o) {
 }
 
 int RunWindowed(AppOptions& o, const AppProbe* probe) {
+  platform::FontLibrary::FindEarly();  // while SDL and the X connection start
   SdlSession session(true);
   if (!session.Error().empty()) {
     Say(session.Error());

@@ -9,6 +9,7 @@
 #include "platform/Browser.h"
 #include "quiz/BankCheck.h"
 #include "quiz/QuestionBank.h"
+#include "rhythm/GameManager.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -36,6 +37,18 @@ std::string UseChosenBank(const std::string& path, const std::string& dataDir) {
   return "";
 }
 
+std::string StageQuestions() {
+  const GameManager* stage = engine::Engine::Get().FindComponent<GameManager>();
+  std::string out;
+  if (!stage) return out;
+  for (const Quiz& quiz : stage->Questions()) {
+    out += quiz.sentence + ":";
+    for (const std::string& option : quiz.options) out += " " + option;
+    out += "\n";
+  }
+  return out;
+}
+
 #ifdef __EMSCRIPTEN__
 
 extern "C" {
@@ -52,12 +65,19 @@ EMSCRIPTEN_KEEPALIVE int zolvani_pref_int(const char* key, int fallback) {
   return e.HasPrefs() && key ? e.Prefs().GetInt(key, fallback) : fallback;
 }
 
+EMSCRIPTEN_KEEPALIVE const char* zolvani_stage_questions() {
+  static std::string questions;
+  questions = StageQuestions();
+  return questions.c_str();
+}
+
 }  // extern "C"
 
 void KeepWebHooks() {
   // Taking their addresses is enough for the linker; they are never called from here.
   static volatile const void* kept[] = {reinterpret_cast<const void*>(&zolvani_use_bank),
-                                        reinterpret_cast<const void*>(&zolvani_pref_int)};
+                                        reinterpret_cast<const void*>(&zolvani_pref_int),
+                                        reinterpret_cast<const void*>(&zolvani_stage_questions)};
   (void)kept;
 }
 

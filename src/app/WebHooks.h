@@ -11,6 +11,10 @@ namespace zolvani {
 // Returns "" then, else the reasons, one a line, and the bank in use stays as it was.
 std::string UseChosenBank(const std::string& path, const std::string& dataDir);
 
+// The questions of the stage being played, one a line ("question: option option"), "" when no
+// stage is: the browser test holds them against the desktop's for the same seed.
+std::string StageQuestions();
+
 // Makes sure the linker keeps the exported functions (they are called by name, from the page only).
 void KeepWebHooks();
 

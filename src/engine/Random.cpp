@@ -4,10 +4,34 @@
 
 namespace engine {
 
+namespace {
+
+// The high and low 64 bits of a * b, in plain 64-bit arithmetic (no 128-bit type everywhere).
+void MultiplyWide(uint64_t a, uint64_t b, uint64_t& high, uint64_t& low) {
+  const uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+  const uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+  const uint64_t ll = aLow * bLow, lh = aLow * bHigh, hl = aHigh * bLow, hh = aHigh * bHigh;
+  const uint64_t middle = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
+  low = (middle << 32) | (ll & 0xFFFFFFFFu);
+  high = hh + (lh >> 32) + (hl >> 32) + (middle >> 32);
+}
+
+}  // namespace
+
+// Our own draw rather than std::uniform_int_distribution, whose algorithm each standard library
+// picks for itself: the browser's (libc++) and the desktop's (libstdc++) drew other questions from
+// the same seed. This is the draw libstdc++ makes from a 64-bit generator (Lemire's nearly
+// divisionless method), so the desktop keeps every sequence it had.
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  std::uniform_int_distribution<int> dist(minInclusive, maxExclusive - 1);
-  return dist(gen);
+  const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  uint64_t high = 0, low = 0;
+  MultiplyWide(gen(), range, high, low);
+  if (low < range) {
+    const uint64_t threshold = (0 - range) % range;
+    while (low < threshold) MultiplyWide(gen(), range, high, low);
+  }
+  return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(high));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

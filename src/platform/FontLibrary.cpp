@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <tuple>
 
@@ -49,12 +52,59 @@ std::string FontLibrary::FindFile(const std::string& family) {
 }
 #endif
 
+namespace {
+
+std::string FamilyOf(const std::string& face) {
+  const char* env = std::getenv(face == "mono" ? "ZOLVANI_MONO_FONT" : "ZOLVANI_FONT");
+  return env && *env ? env : (face == "mono" ? "VL Gothic" : "VL PGothic");
+}
+
+std::shared_ptr<const std::string> ReadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return std::make_shared<const std::string>(all.str());
+}
+
+struct Early {
+  std::string family, file;
+  std::shared_ptr<const std::string> bytes;
+};
+
+std::shared_future<Early>& EarlyFace() {
+  static std::shared_future<Early> early;
+  return early;
+}
+
+}  // namespace
+
+void FontLibrary::FindEarly() {
+#if !defined(ZOLVANI_NO_THREADS) && !defined(__EMSCRIPTEN__)
+  static std::once_flag once;
+  std::call_once(once, [] {
+    EarlyFace() = std::async(std::launch::async, [] {
+                    Early e;
+                    e.family = FamilyOf("");
+                    e.file = FindFile(e.family);
+                    if (!e.file.empty()) e.bytes = ReadFile(e.file);
+                    return e;
+                  }).share();
+  });
+#endif
+}
+
 const std::string& FontLibrary::FileOf(const std::string& face) {
   auto it = files.find(face);
   if (it != files.end()) return it->second;
-  const char* env = std::getenv(face == "mono" ? "ZOLVANI_MONO_FONT" : "ZOLVANI_FONT");
-  std::string family = env && *env ? env : (face == "mono" ? "VL Gothic" : "VL PGothic");
-  std::string file = FindFile(family);
+  std::string family = FamilyOf(face);
+  std::string file;
+  const std::shared_future<Early>& early = EarlyFace();
+  if (face.empty() && early.valid() && early.get().family == family) {
+    file = early.get().file;
+    if (early.get().bytes) bytes[file] = early.get().bytes;
+  } else {
+    file = FindFile(family);
+  }
   if (file.empty()) lastError = "no font found for \"" + family + "\" (install fonts-vlgothic)";
   return files[face] = file;
 }
@@ -71,17 +121,12 @@ _TTF_Font* FontLibrary::Get(const std::string& face, int pixelSize, bool bold, i
   }
   const std::string& file = FileOf(key);
   if (file.empty()) return nullptr;
-  std::string& data = bytes[file];
-  if (data.empty()) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    data = all.str();
-  }
+  std::shared_ptr<const std::string>& data = bytes[file];
+  if (!data) data = ReadFile(file);
   TTF_Font* font =
-      data.empty()
+      data->empty()
           ? nullptr
-          : TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixelSize);
+          : TTF_OpenFontRW(SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())), 1, pixelSize);
   if (!font) {
     lastError = "cannot open font " + file + ": " + TTF_GetError();
     return nullptr;

@@ -22,6 +22,10 @@ class FontLibrary {
 
   // The font file for a family name through fontconfig; "" when nothing matches at all.
   static std::string FindFile(const std::string& family);
+  // Finds the proportional face and reads its file on a thread of its own, for the libraries made
+  // after: reading fontconfig's configuration and the file takes tens of ms that a window's first
+  // frame would otherwise wait for. Call it first thing; calling it again does nothing.
+  static void FindEarly();
 
   // The face for a label's `font` ("" or "mono") at a pixel size, drawing glyph outlines of
   // `outline` pixels when that is above 0; nullptr when no font file opens. Outlined and plain
@@ -41,7 +45,7 @@ class FontLibrary {
   };
   std::map<std::string, std::string> files;
   // Font files read into memory once, so loading a glyph never goes back to the disk.
-  std::map<std::string, std::string> bytes;
+  std::map<std::string, std::shared_ptr<const std::string>> bytes;
   struct Open {
     std::unique_ptr<_TTF_Font, Closer> font;
     long lastUsed = 0;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/LineBreaker.h"
+#include "platform/WordLineBreaker.h"
 
 namespace platform {
 
@@ -127,6 +128,30 @@ class IcuLineBreaker : public LineBreaker {
 };
 
 }  // namespace
+
+bool IcuWordStarts(const std::string& paragraph, std::vector<bool>& starts) {
+  const std::vector<CodePoint> cps = DecodeUtf8(paragraph);
+  starts.assign(cps.size(), false);
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> words(
+      icu::BreakIterator::createWordInstance(icu::Locale("ja"), status));
+  if (U_FAILURE(status) || !words) return false;
+  icu::UnicodeString text;
+  std::vector<int32_t> codePointAt;
+  for (size_t i = 0; i < cps.size(); ++i) {
+    char32_t c = cps[i].code;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    codePointAt.resize(static_cast<size_t>(text.length()) + 1, -1);
+    codePointAt[static_cast<size_t>(text.length())] = static_cast<int32_t>(i);
+    text.append(static_cast<UChar32>(c));
+  }
+  codePointAt.resize(static_cast<size_t>(text.length()) + 1, -1);
+  words->setText(text);
+  for (int32_t b = words->next(); b != icu::BreakIterator::DONE && b < text.length(); b = words->next())
+    if (b > 0 && codePointAt[static_cast<size_t>(b)] >= 0)
+      starts[static_cast<size_t>(codePointAt[static_cast<size_t>(b)])] = true;
+  return true;
+}
 
 std::unique_ptr<LineBreaker> MakeIcuLineBreaker() {
   return std::make_unique<IcuLineBreaker>();

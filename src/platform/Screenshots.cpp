@@ -65,11 +65,17 @@ bool SaveViewPng(SDL_Renderer* renderer, const Viewport& view, const std::string
 void Screenshots::Finish() {
   for (auto& w : writing) w.wait();
   writing.clear();
+  std::vector<std::function<void()>> now;
+  now.swap(later);
+  for (auto& write : now) write();
 }
 
 void Screenshots::FulfilInBackground(SDL_Renderer* renderer, const Viewport& view,
                                      engine::MainThreadQueue& queue,
                                      const std::function<void(const std::string&)>& logError) {
+  std::vector<std::function<void()>> due;
+  due.swap(later);
+  for (auto& write : due) write();
   std::vector<std::pair<std::string, Done>> now;
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -92,7 +98,7 @@ void Screenshots::FulfilInBackground(SDL_Renderer* renderer, const Viewport& vie
       if (done) queue.Post([done = std::move(done)] { done(false); });
       continue;
     }
-    writing.push_back(std::async(std::launch::async, [frame, path, done = std::move(done), &queue, logError] {
+    auto write = [frame, path, done = std::move(done), &queue, logError] {
       const std::string aside = path + ".part";
       bool ok = IMG_SavePNG(frame.get(), aside.c_str()) == 0 && std::rename(aside.c_str(), path.c_str()) == 0;
       std::string error = ok ? "" : std::string("cannot write ") + path + ": " + IMG_GetError();
@@ -102,8 +108,15 @@ void Screenshots::FulfilInBackground(SDL_Renderer* renderer, const Viewport& vie
         if (!ok && logError) logError("screenshot: " + error);
         if (done) done(ok);
       });
+    };
+#ifdef ZOLVANI_NO_THREADS
+    later.push_back(std::move(write));  // no thread to start (the browser build)
+#else
+    writing.push_back(std::async(std::launch::async, [write = std::move(write)] {
+      write();
       SDL_TLSCleanup();  // the error text SDL keeps for this thread, else left behind when it ends
     }));
+#endif
   }
 }
 

@@ -38,7 +38,8 @@ class Screenshots {
               const std::function<void(const std::string&)>& logError);
   // The same, but only the frame is read now: the PNG is made and written on a thread of its own,
   // so the frame is presented without waiting for it. The file appears whole (written aside, then
-  // renamed), and `done` follows through the queue.
+  // renamed), and `done` follows through the queue. A build without threads writes it at the next
+  // call instead, after the frame that asked has been shown (the title asks on its first frame).
   void FulfilInBackground(SDL_Renderer* renderer, const Viewport& view, engine::MainThreadQueue& queue,
                           const std::function<void(const std::string&)>& logError);
   // Waits for the files still being written (their `done` is posted to the queue).
@@ -49,6 +50,7 @@ class Screenshots {
   mutable std::mutex mutex;
   std::vector<std::pair<std::string, Done>> pending;
   std::vector<std::future<void>> writing;
+  std::vector<std::function<void()>> later;  // without threads: written at the next call
 };
 
 }  // namespace platform

@@ -64,6 +64,8 @@ class GameManager : public AbstractGameManager {
   // The result's "what you missed" button: opens the list of this stage's misses, if any.
   void OnMissListButton();
   const MissLog& Misses() const { return missLog; }
+  // The stage's questions, one per beat, drawn as it started.
+  const std::vector<Quiz>& Questions() const { return quizList; }
 
   // The mascot's result message for a stage of `targets` target points with `hits` hits that ends
   // with the gauge at `vital`; cleared from CLEAR_VITAL on.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <climits>
+#include <random>
 #include <set>
+#include <vector>
 
 #include "engine/Random.h"
 
@@ -40,6 +43,54 @@ TEST(RandomTest, ASeedRepeatsEveryKindOfDraw) {
   a.Seed(42);
   EXPECT_EQ(first, draw(a));
 }
+
+// The draws of one seed, pinned: the questions a seed asks must not drift between builds, nor between
+// the desktop and the browser, whose standard libraries would each draw their own way. The numbers are
+// what the desktop drew with libstdc++'s uniform_int_distribution before the game had its own draw.
+TEST(RandomTest, ASeedDrawsThePinnedSequenceOnEveryBuild) {
+  struct Case {
+    int min, max;
+    std::vector<int> draws;
+  };
+  const Case cases[] = {
+      {0, 10, {1, 8, 8, 8, 9, 0}},
+      {0, 118, {89, 11, 111, 47, 57, 9}},
+      {-5, 5, {-4, -3, -5, -4, -4, -5}},
+      {0, 2, {0, 0, 1, 0, 0, 1}},
+      {INT_MIN, INT_MAX, {863200775, 1900910168, 1786485649, 2023125565, -1869608702, -1231906848}},
+      {0, 1000000007, {14751456, 115650390, 37340854, 232563104, 631746, 793827523}},
+  };
+  Random random(20261226);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));
+    std::vector<int> drawn;
+    for (size_t i = 0; i < c.draws.size(); ++i) drawn.push_back(random.Range(c.min, c.max));
+    EXPECT_EQ(drawn, c.draws);
+  }
+  EXPECT_EQ(random.NewUuid(), "48fbf754-cc6f-4d9b-9a82-c5e5c37ef134");
+  // 24 bits of a draw, whole: this range puts each of them on an integer.
+  EXPECT_EQ(static_cast<long>(random.Range(0.f, 16777216.f)), 12949834L);
+}
+
+#if defined(__GLIBCXX__)
+// Where the standard library is libstdc++, its distribution is the reference the pinned draws came from:
+// any range, drawn from the same generator state, gives the same number.
+TEST(RandomTest, IntDrawsAreLibstdcxxsFromTheSameGenerator) {
+  std::mt19937_64 pick(3);
+  for (int trial = 0; trial < 2000; ++trial) {
+    // Every third range anywhere in the ints (most of them wide), the others short, as the game's are.
+    const auto a = static_cast<int>(pick()), b = static_cast<int>(pick());
+    const int from = trial % 3 == 0 ? std::min(a, b) : static_cast<int>(pick() % 2000) - 1000;
+    const int to = trial % 3 == 0 ? std::max(a, b) : from + static_cast<int>(pick() % 200) + 1;
+    if (to <= from) continue;
+    const uint64_t seed = pick();
+    Random ours(seed);
+    std::mt19937_64 theirs(seed);
+    std::uniform_int_distribution<int> dist(from, to - 1);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(ours.Range(from, to), dist(theirs)) << from << ".." << to;
+  }
+}
+#endif
 
 struct IntRangeCase {
   int min, max;

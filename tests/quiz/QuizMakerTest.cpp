@@ -224,5 +224,28 @@ TEST(QuizMakerQuiz, SameSeedSameQuestions) {
   EXPECT_EQ(run(), run());
 }
 
+// A seed's questions, pinned: the same seed must ask the same questions in every build, the browser's
+// among them (its standard library would draw its own way), so a change of the draw shows here.
+TEST(QuizMakerQuiz, ASeedAsksThePinnedQuestions) {
+  BankWorld world(
+      "1,Hydrogen,水素,H\n1,Helium,ヘリウム,He\n1,Lithium,リチウム,Li\n1,Carbon,炭素,C\n"
+      "1,Nitrogen,窒素,N\n1,Oxygen,酸素,O\n",
+      "en");
+  world.game->Engine().GetRandom().Seed(20261226);
+  QuizMakerChemicalQuiz maker(1);
+  std::vector<std::string> asked;
+  for (int i = 0; i < 8; ++i) {
+    const Quiz q = maker.MakeQuiz(3);
+    std::string line = q.sentence + ":";
+    for (const auto& o : q.options) line += " " + o;
+    asked.push_back(line);
+  }
+  const std::vector<std::string> pinned = {"H: Nitrogen Hydrogen Oxygen", "He: Helium Hydrogen Lithium",
+                                           "O: Helium Oxygen Hydrogen",   "He: Nitrogen Helium Oxygen",
+                                           "H: Oxygen Nitrogen Hydrogen", "He: Oxygen Nitrogen Helium",
+                                           "He: Carbon Helium Oxygen",    "He: Helium Lithium Nitrogen"};
+  EXPECT_EQ(asked, pinned);
+}
+
 }  // namespace
 }  // namespace zolvani

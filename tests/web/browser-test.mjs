@@ -40,13 +40,16 @@ const FRAMES = { title: 150, stage: 20 };
 // The settings screen's share button is its one orange button: found by its colour, wherever the
 // screen's layout puts it.
 const SHARE_ORANGE = [255, 160, 64];
-// Rows of the stage left out, in the design's pixels: the lane (the notes' band); the house advert's
-// banner, which the browser has loaded by then and the headless desktop not yet; and the question and
-// its two answers, which differ at the same seed (the browser draws its questions in another order:
-// a fault noted for the browser build, not hidden by the tolerance, see the report in the notes).
-const STAGE_SKIPPED_ROWS = [[0, 112], [400, 550], [770, 1250]];
+// Rows of the stage left out, in the design's pixels: the lane (the notes' band), and the house
+// advert's banner, which the browser has loaded by then and the headless desktop not yet. The
+// question and its answers are compared: the same seed asks the same questions.
+const STAGE_SKIPPED_ROWS = [[0, 112], [400, 550]];
 // The title's drifting clouds, likewise.
 const CLOUD_ROWS = [[300, 470]];
+// The title's record button, in the design's coordinates (its centre, y upwards from the middle, as
+// in the scene file); the page is the design's size, so a design pixel is a page pixel.
+const RECORD_BUTTON = [-140, -550];
+const onCanvas = ([x, y]) => [DESIGN.width / 2 + x, DESIGN.height / 2 - y];
 
 mkdirSync(OUT, { recursive: true });
 const results = [];
@@ -206,6 +209,14 @@ async function findColour(page, rgb) {
   }, 'data:image/png;base64,' + shot, rgb);
 }
 
+// Until what the game saved is written out to the browser's storage (it goes on after a save, as
+// the module gets the browser's answers): a reload or a close before that would test the race, not
+// the store. A closing tab writes once more, but the browser may not wait for it.
+async function storeWritten(page) {
+  await page.waitForFunction(() => Module.zolvaniStorageIdle(), { timeout: 30000, polling: 50 })
+    .catch(() => { throw new Error('the store was still being written out after 30 s'); });
+}
+
 let stageScore = null;
 
 await check('the page loads, a tap starts it, and the title comes with sound', async () => {
@@ -276,6 +287,7 @@ await check('a whole stage plays by itself from the title and prints its result'
   expect(m[1] === '0' && m[2] === '1', `played music ${m[1]} type ${m[2]}`);
   stageScore = Number(m[3]);
   expect(stageScore > 0, 'the stage scored nothing');
+  await storeWritten(page);
   await page.close();
 });
 
@@ -288,6 +300,47 @@ await check('after a reload the counts are still there', async () => {
     Module.ccall('zolvani_pref_int', 'number', ['string', 'number'], ['1_total', -1]));
   expect(stored >= stageScore, `stored ${stored}, the stage printed ${stageScore}`);
   await page.close();
+});
+
+await check('the record screen\'s report, reached from the title, comes as a download with the stored counts', async () => {
+  expect(stageScore !== null, 'no stage was played');
+  const folder = mkdtempSync(join(tmpdir(), 'zolvani-download-'));
+  const cdp = await browser.target().createCDPSession();
+  try {
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    const page = await openPage(browser);
+    await page.goto(server.url);
+    await tapToStart(page);
+    await pause(1000); // the title's entrance
+    await page.mouse.click(...onCanvas(RECORD_BUTTON));
+    await waitForScene(page, 'Record', 20000).catch(() => {
+      throw new Error('a tap on the title\'s record button did not open the record screen');
+    });
+    await pause(500);
+    await page.keyboard.press('KeyR'); // the report button's key, as on the desktop
+    await page.waitForFunction(() => window.zolvaniState.downloads.length > 0, { timeout: 20000 })
+      .catch(() => { throw new Error('the report was not handed to the page as a download'); });
+    const name = await page.evaluate(() => window.zolvaniState.downloads[0]);
+    expect(/^zolvani-record-\d{8}\.csv$/.test(name), `the download is named ${name}`);
+    const file = join(folder, name);
+    const until = Date.now() + 20000;
+    while (!existsSync(file) && Date.now() < until) await pause(100);
+    expect(existsSync(file), `the browser saved no ${name} in 20 s`);
+    const rows = readFileSync(file, 'utf8').replace(/^\uFEFF/, '').split('\r\n').map((r) => r.split(','));
+    // In the game's language, whichever it is (a new player's is Japanese, as on the desktop).
+    const text = JSON.parse(readFileSync(join(ROOT, 'assets/text/catalogue.json'), 'utf8'));
+    const either = (entry) => [text[entry + '_en'], text[entry + '_jp']];
+    expect(either('reportTitle').includes(rows[0][0]), `the report begins ${JSON.stringify(rows[0])}`);
+    const total = rows.find((r) => either('reportTotal').includes(r[0]));
+    const stored = await page.evaluate(() =>
+      Module.ccall('zolvani_pref_int', 'number', ['string', 'number'], ['1_total', -1]));
+    expect(total && Number(total[1]) === stored && stored >= stageScore,
+      `the report's total row ${JSON.stringify(total)}, the store ${stored}, the stage ${stageScore}`);
+  } finally {
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'default' }).catch(() => {});
+    await cdp.detach().catch(() => {});
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 await check('a second tab is refused, and starts when the first one closes', async () => {
@@ -337,6 +390,16 @@ await check('a stage matches the desktop\'s frame', async () => {
   expect(r.fraction <= TOLERANCE.stage.FRACTION, `${(r.fraction * 100).toFixed(2)} % differ (see ${OUT})`);
 });
 
+await check('the same seed asks the desktop\'s questions', async () => {
+  // The desktop's stage for seed 1 (tests/app/StageQuestionsTest.cpp holds it to the same file).
+  const pinned = readFileSync(join(ROOT, 'tests/fixtures/stage-questions-seed1.txt'), 'utf8');
+  const page = await openPage(browser);
+  await page.goto(server.url + '?scene=ModeBScene&music=0&type=1&seed=1');
+  await tapToStart(page, { scene: 'ModeBScene' });
+  const asked = await page.evaluate(() => Module.ccall('zolvani_stage_questions', 'string', [], []));
+  expect(asked === pinned, `the browser asked:\n${asked}\nthe desktop:\n${pinned}`);
+});
+
 await check('a class bank from the address is played, one that cannot be is refused with its reasons', async () => {
   const good = await openPage(browser);
   await good.goto(server.url + '?bank=banks/class.txt');
@@ -362,10 +425,12 @@ await check('a class bank chosen on the title is checked, kept and still there a
   await page.goto(server.url);
   await tapToStart(page);
   const choose = async (file) => {
-    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), page.click('#bank')]);
+    // Counted before the file is handed over: the page may have answered by the time accept returns.
+    const before = await page.evaluate(() => window.zolvaniState.bankNotices.length);
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), page.click('#bank')]);
     await chooser.accept([join(BANKS, file)]);
-    await page.waitForFunction((n) => window.zolvaniState.bankNotices.length === n, { timeout: 10000 },
-      (await page.evaluate(() => window.zolvaniState.bankNotices.length)) + 1);
+    await page.waitForFunction((n) => window.zolvaniState.bankNotices.length > n, { timeout: 30000 }, before)
+      .catch(() => { throw new Error(`the page said nothing of ${file} in 30 s`); });
     return page.evaluate(() => window.zolvaniState.bankNotices.at(-1));
   };
   expect(await page.$eval('#bank', (b) => !b.hidden), 'no class bank button on the title');
@@ -373,6 +438,7 @@ await check('a class bank chosen on the title is checked, kept and still there a
   expect(refused.used === false && /broken|:2:/.test(refused.why), `broken: ${JSON.stringify(refused)}`);
   const used = await choose('class.txt');
   expect(used.used === true, `class: ${JSON.stringify(used)}`);
+  await storeWritten(page);
   await page.reload();
   await tapToStart(page);
   await waitForLine(page, /questions from \/data\/questions\.txt/, 10000);
@@ -402,6 +468,111 @@ await check('the game\'s share button, without a share sheet, puts the text on t
     const text = await page.evaluate(() => navigator.clipboard.readText());
     expect(/Android:/.test(text), `the clipboard has ${JSON.stringify(text)}`);
   }
+});
+
+// A game pad as the browser offers one (the Gamepad API's standard mapping), put in before the page's
+// script: none at first, then one plugged in on the title, as a player would.
+function stubGamepad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = {
+    id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+    axes: [0, 0, 0, 0], buttons,
+  };
+  let pads = [];
+  Object.defineProperty(Navigator.prototype, 'getGamepads', { value: () => pads, configurable: true });
+  window.testPad = {
+    plugIn() {
+      pads = [pad];
+      const e = new Event('gamepadconnected');
+      Object.defineProperty(e, 'gamepad', { value: pad });
+      window.dispatchEvent(e);
+    },
+    set(index, down) {
+      buttons[index] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp += 1;
+    },
+  };
+}
+// The standard mapping's buttons.
+const PAD = { A: 0, B: 1, DOWN: 13 };
+
+await check('a game pad plugged in on the title moves the focus and presses buttons as its keys do', async () => {
+  const page = await openPage(browser);
+  await page.evaluateOnNewDocument(stubGamepad);
+  await page.goto(server.url);
+  await tapToStart(page);
+  await pause(1000);
+  await page.evaluate(() => window.testPad.plugIn());
+  await pause(500);
+  // Held for a few frames, then let go: a press as a hand makes it.
+  const press = async (button) => {
+    await page.evaluate((b) => window.testPad.set(b, true), button);
+    await pause(250);
+    await page.evaluate((b) => window.testPad.set(b, false), button);
+    await pause(250);
+  };
+  // B is Escape: on the record screen (opened with a tap) it goes back to the title.
+  await page.mouse.click(...onCanvas(RECORD_BUTTON));
+  await waitForScene(page, 'Record', 20000);
+  await pause(500);
+  await press(PAD.B);
+  await page.waitForFunction(() => window.zolvaniState.scene === 'Title', { timeout: 20000 })
+    .catch(() => { throw new Error('the pad\'s B did not bring the record screen back to the title'); });
+  await pause(1000);
+  // The d-pad moves the focus as the arrows do, A presses the focused button as Return does.
+  await press(PAD.DOWN);
+  await press(PAD.A);
+  await page.waitForFunction(() => window.zolvaniState.scene !== 'Title', { timeout: 20000 })
+    .catch(() => { throw new Error('the pad\'s d-pad and A left the title as it was'); });
+});
+
+await check('a damaged store is set aside as on the desktop, the page says so, and the game starts afresh', async () => {
+  const damaged = /Preferences \S+ were damaged/;
+  const first = await openPage(browser);
+  await first.goto(server.url);
+  await tapToStart(first);
+  await storeWritten(first);
+  await first.close();
+  // The store as a broken disk or an interrupted copy might leave it: not a database at all. Written
+  // into the browser's storage from a page of the same site without the game, so no game has it open.
+  const plain = await openPage(browser);
+  await plain.goto(server.url + 'banks/class.txt');
+  const found = await plain.evaluate(async (text) => {
+    const db = await new Promise((ok, bad) => {
+      const r = indexedDB.open('/data');
+      r.onsuccess = () => ok(r.result);
+      r.onerror = () => bad(r.error);
+    });
+    const tx = db.transaction(['FILE_DATA'], 'readwrite');
+    const files = tx.objectStore('FILE_DATA');
+    const keys = await new Promise((ok) => { files.getAllKeys().onsuccess = (e) => ok(e.target.result); });
+    const kept = await new Promise((ok) => { files.get('/data/prefs.sqlite3').onsuccess = (e) => ok(e.target.result); });
+    if (kept) files.put({ ...kept, timestamp: new Date(), contents: new TextEncoder().encode(text) }, '/data/prefs.sqlite3');
+    // Without its write-ahead log, which would otherwise still hold a good first page.
+    for (const key of keys) if (/^\/data\/prefs\.sqlite3-(wal|shm)$/.test(key)) files.delete(key);
+    await new Promise((ok, bad) => { tx.oncomplete = ok; tx.onerror = () => bad(tx.error); });
+    db.close();
+    return { keys, kept: !!kept };
+  }, 'not a database '.repeat(400));
+  expect(found.kept, `no store in the browser's storage to damage (it holds ${JSON.stringify(found.keys)})`);
+  await plain.close();
+  const page = await openPage(browser);
+  await page.goto(server.url);
+  await tapToStart(page);
+  await waitForLine(page, damaged, 20000);
+  const banner = await page.$eval('#banner', (b) => (b.hidden ? '' : b.innerText));
+  expect(damaged.test(banner) && /[぀-ヿ]/.test(banner), `the page said: ${JSON.stringify(banner)}`);
+  await page.screenshot({ path: join(OUT, 'store-damaged.png') });
+  const aside = () => page.evaluate(() => Module.FS.readdir('/data').filter((f) => /^prefs\.sqlite3\.damaged-/.test(f)));
+  expect((await aside()).length === 1, `set aside: ${await aside()}`);
+  // The fresh store and the set-aside copy are kept; the next start finds nothing wrong.
+  await storeWritten(page);
+  const said = page.lines.filter((l) => damaged.test(l)).length;
+  await page.reload();
+  await tapToStart(page);
+  await pause(1000);
+  expect(page.lines.filter((l) => damaged.test(l)).length === said, 'the fresh store was found damaged again');
+  expect((await aside()).length === 1, `after a reload, set aside: ${await aside()}`);
 });
 
 // Faults the page must name instead of leaving a blank canvas. Each opens a page of its own; the

@@ -21,7 +21,7 @@ function(zolvani_web_lib name)
                                            INTERFACE_INCLUDE_DIRECTORIES "${deps}/include;${deps}/include/SDL2")
 endfunction()
 zolvani_web_lib(SDL2::SDL2 SDL2)
-zolvani_web_lib(PkgConfig::SDL2_TTF SDL2_ttf freetype)
+zolvani_web_lib(PkgConfig::SDL2_TTF SDL2_ttf harfbuzz freetype)
 zolvani_web_lib(PkgConfig::SDL2_IMAGE SDL2_image)
 zolvani_web_lib(PkgConfig::SQLITE3 sqlite3)
 zolvani_web_lib(PkgConfig::VORBISFILE vorbisfile vorbis ogg)
@@ -30,6 +30,8 @@ add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)
 # Lines break by the page's own rules (src/platform/web/BrowserLineBreaker.cpp), not ICU's.
 add_library(PkgConfig::ICU INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+# The code that would start a thread does its work in place instead (std::async would wait for ever).
+add_compile_definitions(ZOLVANI_NO_THREADS)
 # The JSON library is headers only: Debian's, seen through a folder of its own so that no other host
 # header is on the path.
 set(json_root "${CMAKE_BINARY_DIR}/web-include")
@@ -46,7 +48,9 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Size over speed, and also because this clang (14) crashes splitting some of our coroutines at -O2
 # and above (-Os and -O1 build them).
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
-# Exceptions are caught (a damaged file is reported, not fatal).
+# Exceptions are caught (a damaged file is reported, not fatal). WebAssembly's own exceptions
+# (-fwasm-exceptions) would be faster, but they run every destructor on the way when the frame loop
+# is handed to the browser (an unwind through main), and the loop's state lives in those frames.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # In the packed file system.
@@ -56,13 +60,14 @@ set(ZOLVANI_ASSETS_DIR "/assets")
 function(zolvani_web_site target)
   set(site "${CMAKE_BINARY_DIR}/site")
   set(pre "${CMAKE_SOURCE_DIR}/src/platform/web/pre.js")
+  set(post "${CMAKE_SOURCE_DIR}/src/platform/web/post.js")
   set(fonts /usr/share/fonts/truetype/vlgothic)
   if(NOT IS_DIRECTORY "${ZOLVANI_WEB_AUDIO}")
     message(FATAL_ERROR "ZOLVANI_WEB_AUDIO: no rendered audio at \"${ZOLVANI_WEB_AUDIO}\" (build a desktop zolvani_audio first)")
   endif()
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}")
   target_link_options(
-    ${target} PRIVATE "SHELL:--pre-js ${pre}" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+    ${target} PRIVATE "SHELL:--pre-js ${pre}" "SHELL:--post-js ${post}" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sTOTAL_STACK=8388608 -sMODULARIZE=0 -sINVOKE_RUN=1 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']" -sMINIFY_HTML=0
@@ -75,7 +80,7 @@ function(zolvani_web_site target)
   # A changed asset packs again.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${ZOLVANI_WEB_AUDIO}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-                                    "${pre};${CMAKE_SOURCE_DIR}/src/platform/web/library.js;${packed}")
+                                    "${pre};${post};${CMAKE_SOURCE_DIR}/src/platform/web/library.js;${packed}")
   # The page (its own folder, web/) beside the module, and what it needs to know of the module's files.
   add_custom_command(
     TARGET ${target} POST_BUILD

@@ -8,7 +8,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=env.sh
 . "$here/env.sh"
 jobs="${1:-$(nproc)}"
-sources=(libsdl2 freetype libsdl2-ttf libsdl2-image sqlite3 libogg libvorbis)
+sources=(libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image sqlite3 libogg libvorbis)
 
 version_of() {
   # The version apt-get source would fetch: the highest one the source lists hold.
@@ -68,7 +68,10 @@ cmake_lib ogg "$(src_dir 'libogg-*')" -DINSTALL_DOCS=OFF
 cmake_lib vorbis "$(src_dir 'libvorbis-*')"
 cmake_lib freetype "$(src_dir 'freetype-*')" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
-cmake_lib SDL2_ttf "$(src_dir 'SDL2_ttf-*')" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+# Text is laid out by HarfBuzz, as Debian's SDL2_ttf does on the desktop: without it SDL2_ttf adds a
+# bold face's widening to every advance, so a bold label ran wider, shrank to fit and read thinner.
+cmake_lib harfbuzz "$(src_dir 'harfbuzz-*')" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF
+cmake_lib SDL2_ttf "$(src_dir 'SDL2_ttf-*')" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
   -DSDL2TTF_SAMPLES=OFF
 cmake_lib SDL2_image "$(src_dir 'SDL2_image-*')" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \

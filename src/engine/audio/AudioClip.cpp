@@ -89,6 +89,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool stream,
 
 std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& path, std::string& error,
                                                        std::string* notice) {
+#ifdef ZOLVANI_NO_THREADS
+  // A build without threads (the browser's) cannot start one: the clip is decoded when it is first
+  // played instead, not before the first screen is shown.
+  constexpr auto policy = std::launch::deferred;
+#else
+  constexpr auto policy = std::launch::async;
+#endif
   std::lock_guard lock(cacheMutex);
   auto key = std::make_pair(path, false);
   if (auto it = Cache().find(key); it != Cache().end())
@@ -102,7 +109,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& path, 
   clip->name = path;
   AudioClip* raw = clip.get();
   // The clip is not shared until `decoding` is set, and nothing reads its samples before it is done.
-  clip->decoding = std::async(std::launch::async, [raw, reader] {
+  clip->decoding = std::async(policy, [raw, reader] {
                      try {
                        std::vector<float> pcm;
                        pcm.reserve(static_cast<size_t>(reader->Frames()) * 2);

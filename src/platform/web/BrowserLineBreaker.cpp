@@ -1,50 +1,45 @@
-// The browser build's line breaker: the script's own rules, without ICU (which the browser build does
-// not carry). Japanese breaks between characters, keeping marks, small kana and ー with what comes
-// before and opening brackets with what follows; other scripts break at spaces, and inside a word only
-// when it is wider than the line.
-#include <string_view>
+// The browser build's line breaker (it carries no ICU): words from the browser's Intl.Segmenter,
+// which has the same Japanese dictionary as the desktop's ICU, over the script's own rules; where
+// the browser has no Intl.Segmenter, the rules alone.
+#include <emscripten.h>
 
-#include "platform/LineBreaker.h"
+#include "platform/WordLineBreaker.h"
+
+// Marks in `starts` (one byte per code point, `count` of them) where words begin. Returns 0 when
+// the browser has no segmenter or counts the text otherwise (stray bytes), else 1.
+EM_JS(int, zolvani_word_starts, (const char* text, unsigned char* starts, int count), {
+  if (typeof Intl == 'undefined' || typeof Intl.Segmenter != 'function') return 0;
+  if (!Module.zolvaniWords) Module.zolvaniWords = new Intl.Segmenter('ja', {granularity : 'word'});
+  var s = UTF8ToString(text);
+  // Code point index of each UTF-16 index.
+  var at = new Int32Array(s.length + 1);
+  var n = 0;
+  for (var i = 0; i < s.length; ++n) {
+    at[i] = n;
+    var c = s.charCodeAt(i);
+    i += c >= 0xD800 && c <= 0xDBFF && i + 1 < s.length ? 2 : 1;
+  }
+  if (n != count) return 0;
+  for (var segment of Module.zolvaniWords.segment(s))
+    if (segment.index > 0) HEAPU8[starts + at[segment.index]] = 1;
+  return 1;
+});
 
 namespace platform {
 
 namespace {
 
-bool In(char32_t c, std::u32string_view set) {
-  return set.find(c) != std::u32string_view::npos;
+bool BrowserWordStarts(const std::string& paragraph, std::vector<bool>& starts) {
+  std::vector<unsigned char> marks(starts.size() + 1, 0);
+  if (!zolvani_word_starts(paragraph.c_str(), marks.data(), static_cast<int>(starts.size()))) return false;
+  for (size_t i = 0; i < starts.size(); ++i) starts[i] = marks[i] != 0;
+  return true;
 }
-
-bool Japanese(char32_t c) {
-  return (c >= 0x3040 && c <= 0x30ff) || (c >= 0x3400 && c <= 0x9fff) || (c >= 0xff00 && c <= 0xffef) ||
-         (c >= 0x3000 && c <= 0x303f);
-}
-
-class BrowserLineBreaker : public LineBreaker {
- public:
-  std::vector<Kind> Breaks(const std::string& paragraph) const override {
-    static constexpr std::u32string_view NOT_BEFORE =
-        U"、。，．！？）」』】〕〉》ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ,.!?:;)]}";
-    static constexpr std::u32string_view NOT_AFTER = U"（「『【〔〈《([{";
-    const std::vector<CodePoint> points = DecodeUtf8(paragraph);
-    std::vector<Kind> out(points.size(), Kind::NONE);
-    for (size_t i = 1; i < points.size(); ++i) {
-      const char32_t before = points[i - 1].code, at = points[i].code;
-      if (at == U' ' || In(at, NOT_BEFORE) || In(before, NOT_AFTER)) continue;
-      if (before == U' ')
-        out[i] = Kind::PHRASE;
-      else if (Japanese(before) || Japanese(at))
-        out[i] = Kind::WORD;
-      else
-        out[i] = Kind::INSIDE;
-    }
-    return out;
-  }
-};
 
 }  // namespace
 
 std::unique_ptr<LineBreaker> MakeDefaultLineBreaker() {
-  return std::make_unique<BrowserLineBreaker>();
+  return std::make_unique<WordLineBreaker>(BrowserWordStarts);
 }
 
 }  // namespace platform

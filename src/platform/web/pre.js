@@ -26,6 +26,10 @@
       }
     });
   };
+  // Nothing waits to be written out: what the browser test waits for before it reloads the page.
+  Module.zolvaniStorageIdle = function () {
+    return !syncing && !again;
+  };
   Module.preRun = Module.preRun || [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
   Module.preRun.push(function () {
