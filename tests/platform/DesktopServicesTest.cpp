@@ -104,11 +104,11 @@ class DesktopServices : public ::testing::Test {
 };
 
 TEST_F(DesktopServices, CardsTellTheFactsInTurnInTheLanguageAskedAndFitTheirBoxes) {
-  // The font library, open until the fonts measuring the facts below have closed.
-  struct Ttf {
-    Ttf() { TTF_Init(); }
-    ~Ttf() { TTF_Quit(); }
-  } ttf;
+  TTF_Init();
+  // Quit after the fonts below are closed (they are not once the library has quit), also on a failure.
+  struct QuitAfter {
+    ~QuitAfter() { TTF_Quit(); }
+  } quitAfter;
   platform::HeadlessCanvas canvas;
   ASSERT_TRUE(canvas.Ok()) << canvas.Error();
   platform::FontLibrary fonts;
