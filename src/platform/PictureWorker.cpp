@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -17,7 +16,7 @@ struct PictureWorker::Shared {
   std::deque<Job> jobs;
   std::vector<Done> done;
   size_t pending = 0;  // posted, not yet taken
-  int busy = 0;        // threads drawing a picture
+  bool busy = false;
   bool stopping = false;
 };
 
@@ -27,53 +26,52 @@ void PictureWorker::FreeSurface::operator()(SDL_Surface* s) const {
 
 PictureWorker::PictureWorker(bool offFrame) : shared(std::make_shared<Shared>()) {
 #ifdef ZOLVANI_PICTURE_THREAD
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned count = offFrame ? std::clamp(cores > 1 ? cores - 1 : 1u, 1u, THREADS) : 0u;
-  for (unsigned i = 0; i < count; ++i)
-    threads.emplace_back([state = shared] {
+  if (offFrame) {
+    thread = std::thread([state = shared] {
       std::unique_lock lock(state->mutex);
       while (true) {
         state->wake.wait(lock, [&] { return state->stopping || !state->jobs.empty(); });
         if (state->stopping) break;
         Job job = std::move(state->jobs.front());
         state->jobs.pop_front();
-        ++state->busy;
+        state->busy = true;
         lock.unlock();
         Done result = Rasterise(std::move(job));
         lock.lock();
-        --state->busy;
+        state->busy = false;
         state->done.push_back(std::move(result));
         state->idle.notify_all();
       }
+      state->busy = false;
       state->idle.notify_all();
       lock.unlock();
       SDL_TLSCleanup();  // the error texts SDL_image left on this thread
     });
+  }
 #else
   (void)offFrame;
 #endif
 }
 
 PictureWorker::~PictureWorker() {
-  if (threads.empty()) return;
+  if (!thread.joinable()) return;
   std::unique_lock lock(shared->mutex);
   shared->stopping = true;
   shared->jobs.clear();
   shared->wake.notify_all();
-  // A picture being drawn cannot be stopped half way; the run does not wait for it. The threads keep
-  // what they need alive and end once their picture is done (or with the process).
+  // A picture being drawn cannot be stopped half way; the run does not wait for it. The thread keeps
+  // what it needs alive and ends once that picture is done (or with the process).
   const bool ended =
-      shared->idle.wait_for(lock, std::chrono::milliseconds(50), [&] { return shared->busy == 0; });
+      shared->idle.wait_for(lock, std::chrono::milliseconds(50), [&] { return !shared->busy; });
   lock.unlock();
-  for (std::thread& t : threads)
-    if (ended)
-      t.join();
-    else
-      t.detach();
+  if (ended)
+    thread.join();
+  else
+    thread.detach();
 }
 
 void PictureWorker::Post(Job job) {
-  if (threads.empty()) {
+  if (!thread.joinable()) {
     Done result = Rasterise(std::move(job));
     std::lock_guard lock(shared->mutex);
     ++shared->pending;
@@ -96,7 +94,7 @@ std::vector<PictureWorker::Done> PictureWorker::Take() {
 
 bool PictureWorker::WaitUntil(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(shared->mutex);
-  return shared->idle.wait_until(lock, deadline, [&] { return shared->jobs.empty() && shared->busy == 0; });
+  return shared->idle.wait_until(lock, deadline, [&] { return shared->jobs.empty() && !shared->busy; });
 }
 
 size_t PictureWorker::Pending() const {

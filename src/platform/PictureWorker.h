@@ -14,10 +14,9 @@ struct SDL_Surface;
 
 namespace platform {
 
-// Rasterises SVG pictures to surfaces. Off the frame, on a few threads of its own: a slow picture
-// then shows a few frames late instead of holding up every frame, a screen's pictures are made side
-// by side (the title's first frame waits for them), and the end of the run never waits for them (a
-// job still running at exit is left to its thread). In place where there is no thread, or when
+// Rasterises SVG pictures to surfaces. Off the frame, on a thread of its own: a slow picture then
+// shows a few frames late instead of holding up every frame, and the end of the run never waits for
+// it (a job still running at exit is left to its thread). In place where there is no thread, or when
 // every picture must be there on the frame that first asks for it (a headless run's screenshots).
 class PictureWorker {
  public:
@@ -42,7 +41,7 @@ class PictureWorker {
   PictureWorker(const PictureWorker&) = delete;
   PictureWorker& operator=(const PictureWorker&) = delete;
 
-  bool OffFrame() const { return !threads.empty(); }
+  bool OffFrame() const { return thread.joinable(); }
   // Starts a job; in place, it is done before Post returns.
   void Post(Job job);
   // The jobs finished since the last call.
@@ -53,13 +52,11 @@ class PictureWorker {
   bool WaitUntil(std::chrono::steady_clock::time_point deadline);
 
   static Done Rasterise(Job job);
-  // Threads off the frame: the title's dozen pictures take about 50 ms of CPU in all.
-  static constexpr unsigned THREADS = 3;
 
  private:
   struct Shared;
-  std::shared_ptr<Shared> shared;  // the threads hold it too: they may outlive the worker at exit
-  std::vector<std::thread> threads;
+  std::shared_ptr<Shared> shared;  // the thread holds it too: it may outlive the worker at exit
+  std::thread thread;
 };
 
 }  // namespace platform

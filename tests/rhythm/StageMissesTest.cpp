@@ -170,15 +170,19 @@ class StageMissesScreens : public ScreensInLanguage {};
 TEST_P(StageMissesScreens, TheResultAndItsListFitTheirBoxes) {
   GameHarness::Options options;
   options.language = GetParam();
-  // Seven questions each let pass once and then answered on the next beat: two pages, not cleared.
+  // Seven questions each missed once (every other one by a wrong press, so the notes differ in
+  // length) and then answered on the next beat: two pages, not cleared.
   std::string chart;
   for (int beat = 0; beat < 14; ++beat) chart += (beat ? "," : "") + std::to_string(2 + beat);
   Stage s(chart, options);
+  SettingsData::Entity().selectedQuizType = 2;  // formulas to name: the longest answers
   ASSERT_TRUE(s.Load());
   s.StepUntilPlay();
-  s.StepToClock(2.0f);
-  s.Press(false);
   for (int pair = 0; pair < 7; ++pair) {
+    if (pair % 2 == 0) {
+      s.StepToClock(2.0f + 2.0f * static_cast<float>(pair));
+      s.Press(false);
+    }
     s.StepToClock(3.0f + 2.0f * static_cast<float>(pair));
     s.Press(true);
   }
