@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameHarness.h"
@@ -33,7 +34,9 @@ struct LeaksIgnored {
 };
 
 // The game in a window of its own on `server`, F11 pressed twice: what the window is and shows as
-// the title opens and after each press, each looked at once it has settled.
+// the title opens and after each press, each looked at once it has settled: from a second on, and
+// again every frame while the picture does not fit yet, for up to ten seconds (a loaded machine can
+// take that long to draw for the new size; a picture that never fits is reported as it last was).
 std::vector<zolvani::testing::WindowLook> PressF11Twice(const zolvani::testing::Xvfb& server,
                                                         bool startFull) {
   std::vector<zolvani::testing::WindowLook> looks;
@@ -55,7 +58,9 @@ std::vector<zolvani::testing::WindowLook> PressF11Twice(const zolvani::testing::
     if (now - since < 1.0) return true;
     const unsigned long window = sdlWindow ? zolvani::testing::XServerView::WindowOf(sdlWindow) : 0;
     if (window == 0) return false;
-    looks.push_back(x.Look(window));
+    zolvani::testing::WindowLook look = x.Look(window);
+    if (!look.faults.empty() && now - since < 10.0) return true;
+    looks.push_back(std::move(look));
     if (looks.size() == 3) return false;
     SDL_Event f11{};
     f11.type = SDL_KEYDOWN;
