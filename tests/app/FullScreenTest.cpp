@@ -14,24 +14,7 @@
 #include "app/AppProbe.h"
 #include "engine/SteadyClock.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
-
-// X and its libraries keep allocations for the life of the process; the leak checker is not to
-// report them.
-struct LeaksIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-  LeaksIgnored() {
-    __lsan_disable();
-  }
-  ~LeaksIgnored() {
-    __lsan_enable();
-  }
-#endif
-};
 
 // The game in a window of its own on `server`, F11 pressed twice: what the window is and shows as
 // the title opens and after each press, each looked at once it has settled: from a second on, and
@@ -80,7 +63,7 @@ std::vector<zolvani::testing::WindowLook> PressF11Twice(const zolvani::testing::
 // screen, so the game covers the display itself, draws for the size the window really has and
 // gives the window back as it was, each time, whether it started as a window or full screen.
 TEST(FullScreen, F11UnderABareXServerCoversTheDisplayAndGivesTheWindowBackFittedEachTime) {
-  [[maybe_unused]] LeaksIgnored ignored;
+  [[maybe_unused]] zolvani::testing::XLeaksIgnored ignored;
   zolvani::testing::Xvfb server(1280, 1400);
   if (!server.Ok()) GTEST_SKIP() << "no Xvfb here (scripts/setup installs it)";
   const char* driver = std::getenv("SDL_VIDEODRIVER");

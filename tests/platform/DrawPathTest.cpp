@@ -16,10 +16,6 @@
 #include "platform/Viewport.h"
 #include "platform/WindowRenderer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using zolvani::testing::GameHarness;
 
 namespace {
@@ -80,21 +76,8 @@ bool DrawTitle(GameHarness& game, platform::DrawPath path, int w, int h, Frame& 
   return drawn;
 }
 
-// X, D-Bus and OpenGL keep allocations for the life of the process (some in libraries they load and
-// unload again, which no suppression can name); the leak checker is not to report them.
-struct LeaksIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-  LeaksIgnored() {
-    __lsan_disable();
-  }
-  ~LeaksIgnored() {
-    __lsan_enable();
-  }
-#endif
-};
-
 TEST(DrawPathTest, TheCpuPathDrawsWhatTheAcceleratedRendererDraws) {
-  [[maybe_unused]] LeaksIgnored ignored;
+  [[maybe_unused]] zolvani::testing::XLeaksIgnored ignored;
   Display display;
   if (!display.ok) GTEST_SKIP() << "no display and no Xvfb";
   if (SDL_VideoInit("x11") != 0) GTEST_SKIP() << "no X display: " << SDL_GetError();

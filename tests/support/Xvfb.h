@@ -3,6 +3,10 @@
 
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zolvani::testing {
 
 // An X server of the test's own, with no window manager: Xvfb on a free display with one screen of
@@ -23,6 +27,22 @@ class Xvfb {
   std::string name;
   bool hadDisplay = false;
   std::string before;
+};
+
+// X, D-Bus and OpenGL keep allocations for the life of the process (some in libraries they load and
+// unload again, which no suppression can name); the leak checker is not to report them while this
+// lives.
+struct XLeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+  XLeaksIgnored() {
+    __lsan_disable();
+  }
+  ~XLeaksIgnored() {
+    __lsan_enable();
+  }
+  XLeaksIgnored(const XLeaksIgnored&) = delete;
+  XLeaksIgnored& operator=(const XLeaksIgnored&) = delete;
+#endif
 };
 
 }  // namespace zolvani::testing
