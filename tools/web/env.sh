@@ -14,11 +14,15 @@ if [ ! -f "$EM_CONFIG" ]; then
   sed 's/^FROZEN_CACHE *=.*/FROZEN_CACHE = False/' /usr/share/emscripten/.emscripten >"$EM_CONFIG.tmp"
   mv "$EM_CONFIG.tmp" "$EM_CONFIG"
 fi
-if [ ! -f "$EM_CACHE/.zolvani-seeded" ]; then
-  # Start from the system libraries Debian ships built; the toolchain builds only what is missing.
-  rm -rf "$EM_CACHE"
-  mkdir -p "$EM_CACHE"
-  cp -a /usr/share/emscripten/cache/. "$EM_CACHE/"
-  rm -f "$EM_CACHE/cache.lock"
-  touch "$EM_CACHE/.zolvani-seeded"
-fi
+# Seeded once, under a lock, so that two builds starting together do not clear each other's copy.
+{
+  flock 9
+  if [ ! -f "$EM_CACHE/.zolvani-seeded" ]; then
+    # Start from the system libraries Debian ships built; the toolchain builds only what is missing.
+    rm -rf "$EM_CACHE"
+    mkdir -p "$EM_CACHE"
+    cp -a /usr/share/emscripten/cache/. "$EM_CACHE/"
+    rm -f "$EM_CACHE/cache.lock"
+    touch "$EM_CACHE/.zolvani-seeded"
+  fi
+} 9>"$ZV_WEB_CACHE/.seed.lock"
