@@ -267,6 +267,33 @@ TEST_F(ScreenChangeTest, TheScreenLeftLetsGoOnTheNewScreensFirstFrameAndNothingS
   EXPECT_TRUE(pixels(canvas) == pixels(freshCanvas)) << "the second frame";
 }
 
+TEST_F(PictureCacheTest, AWindowThatLostItsPixelsIsDrawnAgainWholeBandsAndAll) {
+  // A landscape window: the 9:16 frame in the middle, black bands either side.
+  Picture("images/block.svg", {0, 0}, {720, 1280});
+  platform::HeadlessCanvas canvas(1280, 720);
+  ASSERT_TRUE(canvas.Ok());
+  platform::Renderer partial(canvas.Renderer(), game.Engine().GetResources(),
+                             [](const std::string& m) { ADD_FAILURE() << m; });
+  partial.SetPartial(true);
+  const auto view = platform::Viewport::Fit(1280, 720);
+  partial.Draw(game.Engine(), view);
+  // Another window lay over it, or it came back from off the screen: what it showed is gone.
+  SDL_SetRenderDrawColor(canvas.Renderer(), 255, 0, 255, 255);
+  SDL_RenderClear(canvas.Renderer());
+  partial.Invalidate();
+  partial.Draw(game.Engine(), view);
+  ASSERT_EQ(partial.Changed().size(), 1u);
+  const SDL_Rect& shown = partial.Changed()[0];
+  EXPECT_TRUE(shown.x == 0 && shown.y == 0 && shown.w == 1280 && shown.h == 720)
+      << shown.x << "," << shown.y << " " << shown.w << "x" << shown.h;
+  for (int x : {5, 1275}) {
+    uint32_t pixel = 0;
+    const SDL_Rect at{x, 360, 1, 1};
+    SDL_RenderReadPixels(canvas.Renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    EXPECT_EQ(pixel, 0xff000000u) << "the band at x " << x << " is black again";
+  }
+}
+
 // A picture file made by a test, under a content folder of its own.
 class SvgFiles {
  public:
