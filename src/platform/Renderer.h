@@ -130,6 +130,9 @@ class Renderer {
   std::vector<SDL_Rect> changed;
   std::unordered_map<const void*, std::pair<float, float>> scalesNow, scalesBefore;
   uintptr_t nextSerial = 1;
+  // The scene the last frame drew: a frame of another is a new screen's first.
+  std::string sceneDrawn;
+  const void* sceneDrawnAt = nullptr;
 };
 
 }  // namespace platform
