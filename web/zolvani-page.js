@@ -98,9 +98,13 @@
       en: 'The saved progress was damaged. The game set it aside and goes on with what it could read.',
       ja: '保存しとった記録が壊れとったで。よけといて、読めた分で続けるわ。',
     },
+    storeFresh: {
+      en: 'The saved progress was damaged and unreadable. The game set it aside and starts afresh.',
+      ja: '保存しとった記録が壊れとって読まれへんかった。よけといて、最初からやで。',
+    },
     storeNotKept: {
-      en: 'The saved progress cannot be used: you can play, but progress will not be kept this time.',
-      ja: '保存しとった記録が使われへんねん。遊べるけど、今回の記録は残らへんで。',
+      en: 'Something is wrong with the saved progress: you can play, but progress will not be kept this time.',
+      ja: '保存しとった記録になんかあってな、遊べるけど、今回の記録は残らへんで。',
     },
     store: {
       en: 'Something was wrong with the saved progress:',
@@ -681,6 +685,7 @@
           const said = store[2];
           state.storeNotices.push(said);
           if (/nothing will be saved|in memory only/.test(said)) banner(both('storeNotKept'), 20);
+          else if (/ were damaged .* nothing in them could be read/.test(said)) banner(both('storeFresh'), 20);
           else if (/ were damaged .* moved them to /.test(said)) banner(both('storeDamaged'), 20);
           else banner([...both('store'), ['', said]], 20);
         }
