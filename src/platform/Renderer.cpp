@@ -82,8 +82,18 @@ bool Renderer::Resting(const void* what, float sx, float sy) {
   return it != scalesBefore.end() && it->second.first == sx && it->second.second == sy;
 }
 
+bool Renderer::Approaching(const void* what, const Viewport::Box& box, bool near) {
+  if (!near) return false;
+  placesNow[what] = box;
+  auto it = placesBefore.find(what);
+  return it != placesBefore.end() &&
+         (it->second.x != box.x || it->second.y != box.y || it->second.w != box.w || it->second.h != box.h);
+}
+
 void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   view = viewport;
+  std::swap(placesBefore, placesNow);
+  placesNow.clear();
   const bool newScreen = engine.ActiveSceneName() != sceneDrawn || &engine.ActiveScene() != sceneDrawnAt;
   sceneDrawn = engine.ActiveSceneName();
   sceneDrawnAt = &engine.ActiveScene();
@@ -346,7 +356,14 @@ void Renderer::DrawObject(const engine::Object& o, State s) {
     return b.x - margin < s.cx + s.cw && b.x + b.w + margin > s.cx && b.y - margin < s.cy + s.ch &&
            b.y + b.h + margin > s.cy;
   };
-  if (auto* image = o.GetComponent<engine::Image>(); image && inSight(box, 0)) DrawImage(*image, box, s);
+  if (auto* image = o.GetComponent<engine::Image>()) {
+    if (inSight(box, 0))
+      DrawImage(*image, box, s);
+    else if (Approaching(image, box, inSight(box, std::max(s.cw, s.ch))) && !image->picture.empty())
+      // On its way in (a panel dropping from above): made now, so that it is there when it shows.
+      pictures.Picture(image->picture, std::max(1, static_cast<int>(std::lround(box.w))),
+                       std::max(1, static_cast<int>(std::lround(box.h))));
+  }
   if (auto* bar = o.GetComponent<engine::Slider>()) DrawSlider(*bar, box, s);
   if (auto* text = o.GetComponent<engine::Text>(); text && inSight(box, box.h)) DrawText(*text, box, s);
 

@@ -115,6 +115,9 @@ class Renderer {
   // sharp and a plain copy; while it animates, from a few steps of it stretched (a stretch costs
   // several times a copy), so that no frame makes a new raster.
   bool Resting(const void* what, float sx, float sy);
+  // Whether a picture out of sight, but `near` it (within a screen), has moved since the last frame:
+  // it is on its way in, and its raster is made before it shows.
+  bool Approaching(const void* what, const Viewport::Box& box, bool near);
 
   SDL_Renderer* renderer;
   Log log;
@@ -129,6 +132,7 @@ class Renderer {
   std::unordered_map<std::string, int> groupPixels;
   std::vector<SDL_Rect> changed;
   std::unordered_map<const void*, std::pair<float, float>> scalesNow, scalesBefore;
+  std::unordered_map<const void*, Viewport::Box> placesNow, placesBefore;  // pictures out of sight
   uintptr_t nextSerial = 1;
   // The scene the last frame drew: a frame of another is a new screen's first.
   std::string sceneDrawn;

@@ -206,8 +206,9 @@ TEST_F(PictureCacheTest, WhatNoScreenShowsIsLetGoAndDrawingOnlyWhatChangedLooksT
 }
 
 // A picture waiting outside the design area (a result panel above the screen) is not rasterised
-// while it waits, and is there on the very frame it comes into sight.
-TEST_F(PictureCacheTest, APictureOutOfSightHoldsNoRasterAndIsDrawnOnTheFrameItComesIn) {
+// while it waits; once it moves towards the screen it is made before it shows (in a window that
+// takes frames), and it is drawn on the very frame it comes into sight.
+TEST_F(PictureCacheTest, APictureOutOfSightHoldsNoRasterUntilItIsOnItsWayIn) {
   Image& waiting = Picture("images/block.svg", {0, 1400}, {400, 200});
   Picture("images/huge.svg", {0, -400}, {100, 100});
   platform::HeadlessCanvas canvas(720, 1280);
@@ -218,6 +219,9 @@ TEST_F(PictureCacheTest, APictureOutOfSightHoldsNoRasterAndIsDrawnOnTheFrameItCo
   const auto view = platform::Viewport::Fit(720, 1280);
   for (int frame = 0; frame < 3; ++frame) renderer.Draw(game.Engine(), view);
   EXPECT_EQ(renderer.Pictures().RasterBytes(), 100u * 100 * 4) << "only the picture in sight";
+  waiting.GetObject().SetLocalPosition({0, 1300, 0});
+  renderer.Draw(game.Engine(), view);
+  EXPECT_EQ(renderer.Pictures().RasterBytes(), (100u * 100 + 400 * 200) * 4) << "not made on its way in";
   // Half of it in sight at the top edge, then all of it.
   for (float y : {640.0f, 0.0f}) {
     waiting.GetObject().SetLocalPosition({0, y, 0});
