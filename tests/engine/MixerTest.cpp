@@ -352,6 +352,37 @@ TEST(Mixer, WhatIsHeardFollowsTheDeviceOwnCallsAtItsOwnRate) {
   EXPECT_EQ(silent.HeardOffset(), 0) << "without a device, what is rendered is what is heard";
 }
 
+// A page's device says when each buffer will be heard, far after its call (the browser's output
+// latency); the heard position is reckoned from those times, even for a moment before the last
+// buffer is heard, and no one buffer's time is taken as the device's when its neighbours' differ.
+TEST(Mixer, ADeviceThatSaysWhenEachBufferIsHeardIsFollowedFromThose) {
+  constexpr int BUFFER = 512;
+  struct Case {
+    const char* what;
+    double pace, jitter;  // the device's rate over the nominal one; how far its times stray
+  };
+  for (Case c : {Case{"exact", 1.0, 0}, Case{"0.13 % fast, stray times", 1.0013, 0.0002}}) {
+    SCOPED_TRACE(c.what);
+    Mixer mixer;
+    mixer.SetDeviceBufferFrames(BUFFER);
+    auto id = mixer.Play(Constant(0.1f, 10 * Mixer::RATE), 1, true);
+    std::vector<float> out(2 * BUFFER);
+    const double period = BUFFER / (Mixer::RATE * c.pace);
+    double heardAt = 1.06;  // called at 1 s, heard 60 ms later
+    // The last buffer's time strays late, the one before early.
+    for (int call = 0; call < 200; ++call, heardAt += period)
+      mixer.Render(out.data(), BUFFER, 0, heardAt + (call % 2 == 1 ? c.jitter : -c.jitter));
+    const double last = heardAt - period + c.jitter;
+    const double reported = mixer.Position(id);
+    const double lastStart = reported - static_cast<double>(BUFFER) / Mixer::RATE;
+    EXPECT_NEAR(mixer.DeviceRate(), Mixer::RATE * c.pace, Mixer::RATE * 0.0004);
+    for (double after : {-0.05, -0.01, 0.0, 0.008}) {
+      const double heard = reported + mixer.HeardOffset(last + after);
+      EXPECT_NEAR(heard, lastStart + after * c.pace, 5e-5) << after;
+    }
+  }
+}
+
 // ---- clips from files ----
 
 TEST(AudioClip, AStreamPlaysTheSameSamplesAsTheDecodedClipAndLoopsSeamlessly) {
