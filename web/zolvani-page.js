@@ -8,8 +8,9 @@
     window.ZOLVANI_SITE || {});
   const LOCK_NAME = 'zolvani-store';
   const params = new URLSearchParams(location.search);
-  const japanese = params.get('lang') === 'jp' ||
-    (!params.has('lang') && (navigator.language || '').toLowerCase().startsWith('ja'));
+  // The game's own option (?lang=en|ja) names the page's first language too; else the browser's.
+  const japanese = params.has('lang') ? /^j[ap]$/.test(params.get('lang') || '')
+    : (navigator.language || '').toLowerCase().startsWith('ja');
   const $ = (id) => document.getElementById(id);
   const canvas = $('canvas');
 
@@ -41,74 +42,108 @@
       en: ['This browser cannot run the game',
         'Zolvani needs WebAssembly, which this browser does not offer or has switched off. ' +
         'Try an up-to-date Chrome, Edge, Firefox or Safari.'],
-      ja: ['このブラウザではゲームを動かせません',
-        'ゾルヴァニには WebAssembly が必要ですが、このブラウザでは使えないか、オフになっています。' +
-        '新しい Chrome、Edge、Firefox、Safari でお試しください。'],
+      ja: ['このブラウザやとゲームが動かへんねん',
+        'ゾルヴァニには WebAssembly がいるんやけど、このブラウザやと使われへんか、オフになっとるで。' +
+        '新しい Chrome、Edge、Firefox、Safari で試してみてな。'],
     },
     webgl: {
       en: ['This browser cannot draw the game',
         'Zolvani needs WebGL. Turn on hardware acceleration in the browser\'s settings, or try another browser.'],
-      ja: ['このブラウザではゲームを表示できません',
-        'ゾルヴァニには WebGL が必要です。ブラウザの設定でハードウェアアクセラレーションをオンにするか、' +
-        '別のブラウザでお試しください。'],
+      ja: ['このブラウザやとゲームが映らへんねん',
+        'ゾルヴァニには WebGL がいるんや。ブラウザの設定でハードウェアアクセラレーションをオンにするか、' +
+        '別のブラウザで試してみてな。'],
     },
     download: {
       en: ['The game did not download',
         'A part of the game could not be fetched. Check the connection and try again.'],
-      ja: ['ゲームをダウンロードできませんでした',
-        'ゲームの一部を読み込めませんでした。接続を確かめて、もう一度お試しください。'],
+      ja: ['ゲームがダウンロードできへんかったで',
+        'ゲームの一部が読み込まれへんかってん。つながっとるか確かめて、もういっかいやってみてな。'],
     },
     'second-tab': {
       en: ['Zolvani is already open',
         'The game is open in another tab or window of this browser. Play there, or close it: ' +
         'this tab starts by itself when the other one closes. (Two tabs would overwrite each other\'s progress.)'],
-      ja: ['ゾルヴァニはもう開いています',
-        'このブラウザの別のタブかウィンドウでゲームが開いています。そちらで遊ぶか、閉じてください。' +
-        '閉じると、このタブが自動で始まります（2つのタブだと記録が上書きされてしまいます）。'],
+      ja: ['ゾルヴァニはもう開いとるで',
+        'このブラウザの別のタブかウィンドウでゲームが開いとるで。そっちで遊ぶか、閉じてな。' +
+        '閉じたら、このタブが勝手に始まるで（タブが2つやと記録を上書きしてまうねん）。'],
     },
     crash: {
       en: ['The game stopped', 'Something went wrong inside the game. Your progress up to the last ' +
         'finished stage is kept. Load the page again to go on.'],
-      ja: ['ゲームが止まりました', 'ゲームの中で問題が起きました。最後に終えたステージまでの記録は' +
-        '残っています。ページを読み込み直して続けてください。'],
+      ja: ['ゲームが止まってもうた', 'ゲームの中でなんかあかんことが起きたわ。最後に終えたステージまでの記録は' +
+        '残っとるで。ページを読み込み直して続けてな。'],
     },
     exit: {
       en: ['The game could not start', 'The address asks for something the game does not know.'],
-      ja: ['ゲームを始められませんでした', 'アドレスに、ゲームが知らない指定があります。'],
+      ja: ['ゲームが始められへんかったで', 'アドレスに、ゲームの知らん指定があるで。'],
     },
     storage: {
-      en: 'This browser window does not let the game keep data: progress will not be kept.',
-      ja: 'このウィンドウではデータを保存できないので、記録は残りません。',
+      en: 'This browser window does not let the game keep data: you can play, but progress will not be kept.',
+      ja: 'このウィンドウやとデータが保存できへんねん。遊べるけど、記録は残らへんで。',
     },
     bankMissing: {
       en: 'The class questions "{file}" could not be loaded ({why}); the game\'s own questions are used.',
-      ja: 'クラスの問題「{file}」を読み込めませんでした（{why}）。ゲームの問題を使います。',
+      ja: 'クラスの問題「{file}」が読み込まれへんかった（{why}）。ゲームの問題でいくで。',
     },
     bankUsed: {
       en: 'Playing with the class questions from "{file}".',
-      ja: 'クラスの問題「{file}」で遊びます。',
+      ja: 'クラスの問題「{file}」で遊ぶで。',
     },
     bankRefused: {
       en: 'The class questions "{file}" cannot be played; the game\'s own questions are used:\n{why}',
-      ja: 'クラスの問題「{file}」は使えないので、ゲームの問題を使います：\n{why}',
+      ja: 'クラスの問題「{file}」は使われへんから、ゲームの問題でいくで：\n{why}',
     },
-    // Before the game's own line about the store (damaged and set aside, or not kept).
+    // What the game said of its store, in the player's words (the game's own line goes to the console).
+    storeDamaged: {
+      en: 'The saved progress was damaged. The game set it aside and goes on with what it could read.',
+      ja: '保存しとった記録が壊れとったで。よけといて、読めた分で続けるわ。',
+    },
+    storeNotKept: {
+      en: 'The saved progress cannot be used: you can play, but progress will not be kept this time.',
+      ja: '保存しとった記録が使われへんねん。遊べるけど、今回の記録は残らへんで。',
+    },
     store: {
       en: 'Something was wrong with the saved progress:',
-      ja: '保存された記録に問題がありました：',
+      ja: '保存しとった記録になんかあったで：',
     },
     bankUnavailable: {
       en: 'Class questions cannot be chosen in this build.',
-      ja: 'このビルドではクラスの問題を選べません。',
+      ja: 'このビルドやとクラスの問題は選ばれへんで。',
     },
+    close: { en: 'Close', ja: '閉じる' },
     loading: { en: 'Loading…', ja: '読み込み中…' },
     starting: { en: 'Starting…', ja: 'スタート中…' },
   };
   const first = japanese ? 'ja' : 'en';
   const other = japanese ? 'en' : 'ja';
   const fill = (text, values) => text.replace(/\{(\w+)\}/g, (m, k) => (k in values ? values[k] : m));
-  const both = (key, values = {}) =>
-    fill(TEXTS[key][first], values) + '\n' + fill(TEXTS[key][other], values);
+  // A text in both languages: a line in each, as [language, text].
+  const both = (key, values = {}) => [first, other].map((l) => [l, fill(TEXTS[key][l], values)]);
+  // Puts such lines into an element, each marked with its language (how the browser breaks it, and
+  // how a screen reader says it).
+  function showLines(element, lines) {
+    element.replaceChildren(...lines.map(([lang, text]) => {
+      const line = document.createElement('span');
+      line.className = 'line';
+      if (lang) line.lang = lang;
+      line.textContent = text;
+      return line;
+    }));
+  }
+  // The page's own labels, the reader's language first.
+  document.documentElement.lang = first;
+  for (const button of japanese ? [$('start'), $('retry'), $('bank')] : []) {
+    const ja = button.querySelector('[lang="ja"]');
+    const en = button.querySelector('[lang="en"]');
+    button.prepend(ja, ' ');
+    if (ja.classList.contains('second')) {
+      ja.classList.remove('second');
+      en.classList.add('second');
+    }
+  }
+  $('message-title').lang = first;
+  $('message-text').lang = first;
+  $('message-other').lang = other;
 
   // ---- messages ---------------------------------------------------------------------------------
   function fail(kind, detail) {
@@ -116,6 +151,7 @@
     const texts = TEXTS[kind] || TEXTS.crash;
     state.phase = 'failed';
     state.failure = kind;
+    hideBanner();
     $('loader').hidden = true;
     $('tools').hidden = true;
     $('message-title').textContent = texts[first][0];
@@ -128,14 +164,61 @@
   }
   $('retry').addEventListener('click', () => location.reload());
 
+  // ---- notices ----------------------------------------------------------------------------------
+  // A notice goes where it hides nothing of the game: in the strip below the game's letterbox, else
+  // in the strip beside it, and only where the window leaves neither (a phone), at the top just under
+  // the page's buttons, over the title's name and no button of it. A tap closes it; over the picture
+  // it goes when the title does too, since the screens after it have their lane up there.
   let bannerTimer = 0;
-  function banner(text, seconds = 8) {
-    const b = $('banner');
-    b.textContent = text;
-    b.hidden = false;
-    clearTimeout(bannerTimer);
-    if (seconds > 0) bannerTimer = setTimeout(() => { b.hidden = true; }, seconds * 1000);
+  const NOTICE_MARGIN = 8;
+  const NOTICE_SIDE_MIN = 180; // px: a side strip narrower than this would stack a word a line
+  // The game's picture in the window: 9:16, as large as fits, centred (the desktop's letterbox).
+  function gameRect() {
+    const W = window.innerWidth;
+    const H = window.innerHeight;
+    const width = Math.min(W, H * 9 / 16);
+    const height = width * 16 / 9;
+    return { left: (W - width) / 2, top: (H - height) / 2, width, height, W, H };
   }
+  function placeBanner() {
+    const b = $('banner');
+    if (b.hidden) return;
+    const g = gameRect();
+    const m = NOTICE_MARGIN;
+    // Laid out there, and its height once the text has wrapped to that width.
+    const put = (where, style) => {
+      b.dataset.where = where;
+      b.style.cssText = style;
+      return b.offsetHeight;
+    };
+    const below = g.H - g.top - g.height;
+    const wide = Math.min(g.W - 2 * m, 640);
+    if (put('below', `left:${(g.W - wide) / 2}px;bottom:${m}px;width:${wide}px`) <= below - 2 * m) return;
+    if (g.left >= NOTICE_SIDE_MIN && put('side', `left:${m}px;top:${m}px;width:${g.left - 2 * m}px`) <= g.H - 2 * m) {
+      return;
+    }
+    const tools = $('tools').getBoundingClientRect();
+    const top = (tools.height > 0 ? tools.bottom : 0) + 4;
+    put('over', `left:${g.left + m}px;top:${top}px;width:${g.width - 2 * m}px`);
+  }
+  function hideBanner() {
+    $('banner').hidden = true;
+    clearTimeout(bannerTimer);
+  }
+  function banner(lines, seconds = 8) {
+    const b = $('banner');
+    showLines($('banner-text'), lines);
+    b.hidden = false;
+    placeBanner();
+    clearTimeout(bannerTimer);
+    if (seconds > 0) bannerTimer = setTimeout(hideBanner, seconds * 1000);
+  }
+  $('banner').addEventListener('click', () => {
+    hideBanner();
+    canvas.focus({ preventScroll: true });
+  });
+  $('banner-close').setAttribute('aria-label', TEXTS.close[first] + ' / ' + TEXTS.close[other]);
+  window.addEventListener('resize', placeBanner);
 
   function setProgress(loaded, total, text) {
     state.loaded = loaded;
@@ -170,21 +253,6 @@
     } catch (e) {
       return false;
     }
-  }
-
-  function probeStorage() {
-    return new Promise((resolve) => {
-      let done = false;
-      const finish = (ok) => { if (!done) { done = true; resolve(ok); } };
-      setTimeout(() => finish(false), 3000);
-      try {
-        const request = indexedDB.open('zolvani-probe');
-        request.onsuccess = () => { request.result.close(); finish(true); };
-        request.onerror = () => finish(false);
-      } catch (e) {
-        finish(false);
-      }
-    });
   }
 
   // ---- one tab at a time ------------------------------------------------------------------------
@@ -443,6 +511,7 @@
         $('loader').hidden = true;
       }
       $('bank').hidden = state.scene !== 'Title';
+      if (state.scene !== 'Title' && $('banner').dataset.where === 'over') hideBanner();
     },
     fail,
     // The game's main returned or its frames ran out: a code other than 0 is a refusal (its reason is
@@ -454,10 +523,15 @@
     framesDone() {
       state.stopped = true;
     },
+    // What pre.js found of the browser's storage. A refusal is said on the loader, under the start
+    // button, before anything is played (and by the game on its title).
     storage(ok) {
       if (state.storage === false) return;
       state.storage = !!ok;
-      if (!ok) banner(both('storage'), 12);
+      if (ok) return;
+      showLines($('loader-note'), both('storage'));
+      $('loader-note').hidden = false;
+      if ($('loader').hidden) banner(both('storage'), 20);
     },
     // A file the game wrote (the record screen's report) handed to the player as a download.
     // True when the browser took it.
@@ -576,10 +650,6 @@
     // Making a WebGL context can take a second where it is drawn on the CPU: done while downloading.
     if (!hasWebGl()) return fail('webgl');
     mark('checked');
-    probeStorage().then((ok) => {
-      if (!ok) window.zolvaniPage.storage(false);
-      else if (state.storage === null) state.storage = true;
-    });
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 
     let wasm;
@@ -608,8 +678,11 @@
         // What the game says of the store, as the desktop prints it, is said on the page too.
         const store = /^(zolvani: )?(Preferences .*)/.exec(line);
         if (store) {
-          state.storeNotices.push(store[2]);
-          banner(TEXTS.store[first] + '\n' + TEXTS.store[other] + '\n' + store[2], 20);
+          const said = store[2];
+          state.storeNotices.push(said);
+          if (/nothing will be saved|in memory only/.test(said)) banner(both('storeNotKept'), 20);
+          else if (/ were damaged .* moved them to /.test(said)) banner(both('storeDamaged'), 20);
+          else banner([...both('store'), ['', said]], 20);
         }
         // The game's refusal of the address's bank comes as a line and then its reasons.
         if (/^(zolvani: )?the question bank .* cannot be played/.test(line) && bank) bankReasons = [];
@@ -641,9 +714,11 @@
           Module.FS_createPath('/', 'bank', true, true);
           Module.FS_createDataFile('/bank', bank.base, bank.bytes, true, true, true);
         }
-        // The game's main waits for the tap.
-        Module.addRunDependency(TAP);
+        // The game's main waits for the tap. The toolchain runs this after the other steps before
+        // main (they are run last first), so when the tap is all that is left as it is added (the
+        // store refused, nothing else to wait for), the start button is offered from here.
         runtimeWaiting = true;
+        Module.addRunDependency(TAP);
         if (tapped) Module.removeRunDependency(TAP);
       }],
       onAbort(what) {

@@ -542,8 +542,16 @@ void Engine::KeyDown(const InputEvent& e) {
     s->Step(e.key == "Left" ? -1 : 1);
     return;
   }
-  // A button bound to the key takes it first (the topmost one, if several are shown); behind a
-  // panel that covers the screen, none does.
+  // Enter and Space press the button the focus ring is on, even where another button binds them
+  // (music select's Decide, the tutorial's bubble): the ring says what the key will do.
+  if (e.key == "Return" || e.key == "Space") {
+    if (Button* f = FocusedButton()) {
+      f->Click();
+      return;
+    }
+  }
+  // Otherwise a button bound to the key takes it first (the topmost one, if several are shown);
+  // behind a panel that covers the screen, none does.
   Button* bound = nullptr;
   for (Button* b : keyboard.Now().keyed)
     if (std::find(b->keys.begin(), b->keys.end(), e.key) != b->keys.end()) bound = b;
@@ -564,8 +572,6 @@ void Engine::KeyDown(const InputEvent& e) {
     MoveFocus(-1);
   } else if (e.key == "Down" || e.key == "Right") {
     MoveFocus(1);
-  } else if (e.key == "Return" || e.key == "Space") {
-    if (Button* f = FocusedButton()) f->Click();
   }
 }
 

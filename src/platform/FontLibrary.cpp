@@ -5,13 +5,20 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#if !defined(__EMSCRIPTEN__) && __has_include(<sys/mman.h>)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define ZOLVANI_MAP_FONTS 1
+#endif
+
 #include <cstdlib>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <tuple>
 
 namespace platform {
@@ -59,16 +66,56 @@ std::string FamilyOf(const std::string& face) {
   return env && *env ? env : (face == "mono" ? "VL Gothic" : "VL PGothic");
 }
 
-std::shared_ptr<const std::string> ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return std::make_shared<const std::string>(all.str());
+}  // namespace
+
+// On the desktop the file is mapped, not read: only the pages of the glyphs drawn become memory
+// (a Japanese face is megabytes of glyphs, of which a screen draws a few hundred), and they are the
+// system's page cache, given back under pressure. The browser's files are in memory already.
+struct FontLibrary::FileBytes {
+  const char* data = nullptr;
+  size_t size = 0;
+  std::string read;
+#ifdef ZOLVANI_MAP_FONTS
+  void* mapped = nullptr;
+  ~FileBytes() {
+    if (mapped) munmap(mapped, size);
+  }
+#endif
+};
+
+namespace {
+
+std::shared_ptr<const FontLibrary::FileBytes> ReadFile(const std::string& file) {
+  auto out = std::make_shared<FontLibrary::FileBytes>();
+#ifdef ZOLVANI_MAP_FONTS
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED) {
+      out->mapped = at;
+      out->data = static_cast<const char*>(at);
+      out->size = static_cast<size_t>(st.st_size);
+    }
+  }
+  if (fd >= 0) close(fd);
+  if (out->data) return out;
+#endif
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size > 0) {
+    out->read.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(out->read.data(), size)) out->read.clear();
+  }
+  out->data = out->read.data();
+  out->size = out->read.size();
+  return out;
 }
 
 struct Early {
   std::string family, file;
-  std::shared_ptr<const std::string> bytes;
+  std::shared_ptr<const FontLibrary::FileBytes> bytes;
 };
 
 std::shared_future<Early>& EarlyFace() {
@@ -121,12 +168,12 @@ _TTF_Font* FontLibrary::Get(const std::string& face, int pixelSize, bool bold, i
   }
   const std::string& file = FileOf(key);
   if (file.empty()) return nullptr;
-  std::shared_ptr<const std::string>& data = bytes[file];
+  std::shared_ptr<const FileBytes>& data = bytes[file];
   if (!data) data = ReadFile(file);
   TTF_Font* font =
-      data->empty()
+      data->size == 0
           ? nullptr
-          : TTF_OpenFontRW(SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())), 1, pixelSize);
+          : TTF_OpenFontRW(SDL_RWFromConstMem(data->data, static_cast<int>(data->size)), 1, pixelSize);
   if (!font) {
     lastError = "cannot open font " + file + ": " + TTF_GetError();
     return nullptr;

@@ -38,14 +38,15 @@ class FontLibrary {
   static constexpr long UNSEEN_FRAMES = 180;
   // Set when a face could not be found or opened (logged once by the caller).
   const std::string& LastError() const { return lastError; }
+  // A font file's bytes, shared by every size opened from it.
+  struct FileBytes;
 
  private:
   struct Closer {
     void operator()(_TTF_Font* f) const;
   };
   std::map<std::string, std::string> files;
-  // Font files read into memory once, so loading a glyph never goes back to the disk.
-  std::map<std::string, std::shared_ptr<const std::string>> bytes;
+  std::map<std::string, std::shared_ptr<const FileBytes>> bytes;
   struct Open {
     std::unique_ptr<_TTF_Font, Closer> font;
     long lastUsed = 0;

@@ -227,20 +227,24 @@ PictureCache::Source& PictureCache::SourceOf(const std::string& path) {
 }
 
 bool PictureCache::Opaque(SDL_Surface* surface) {
-  if (!surface->format->Amask) return true;
+  const Uint32 alpha = surface->format->Amask;
+  if (!alpha) return true;
   SurfacePtr converted(nullptr, SDL_FreeSurface);
-  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  // Four bytes a pixel (what SDL_image's SVG reader makes) is read as it is: a converted copy would
+  // be a second window's worth of bytes for a full-screen picture.
+  if (surface->format->BytesPerPixel != 4) {
     converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!converted) return false;
     surface = converted.get();
   }
+  const Uint32 mask = surface->format->Amask;
   SDL_LockSurface(surface);
   bool opaque = true;
   for (int y = 0; y < surface->h && opaque; ++y) {
     auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                 std::ptrdiff_t{y} * surface->pitch);
     for (int x = 0; x < surface->w; ++x)
-      if ((row[x] >> 24) != 0xFF) {
+      if ((row[x] & mask) != mask) {
         opaque = false;
         break;
       }
@@ -281,13 +285,15 @@ void PictureCache::Install(std::vector<PictureWorker::Done> done) {
       continue;
     }
     const bool isOpaque = Opaque(d.surface.get());
+    const size_t made = static_cast<size_t>(d.surface->w) * static_cast<size_t>(d.surface->h) * 4;
+    d.surface.reset();  // the texture holds a copy: a batch of pictures never holds two of each
     SDL_SetTextureBlendMode(t, isOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     Raster& r = rasters[key];
     if (r.texture) bytes -= r.bytes;
     r.texture.reset(t);
     r.lastUsed = frame;
     r.opaque = isOpaque;
-    r.bytes = static_cast<size_t>(d.surface->w) * static_cast<size_t>(d.surface->h) * 4;
+    r.bytes = made;
     bytes += r.bytes;
   }
 }
@@ -324,7 +330,7 @@ SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h, bool* 
   // Being made, or over this frame's budget: stretch the nearest size there is, and make this one on a
   // later frame.
   const bool beingMade = waiting.count(key) > 0;
-  if (beingMade || rastersThisFrame >= RASTER_BUDGET) {
+  if (beingMade || (rastersThisFrame >= RASTER_BUDGET && !wholeFrame)) {
     if (Raster* nearest = Nearest(path, w, h)) return found(*nearest);
     if (beingMade) return nullptr;
   }
@@ -394,12 +400,14 @@ SDL_Texture* PictureCache::White() {
   return white.get();
 }
 
-void PictureCache::EndFrame() {
+void PictureCache::EndFrame(bool newScreen) {
   Install(worker->Take());
   // What no screen has shown for a while goes, whatever the budget: a screen left, a size the
-  // window no longer has. The budget then only bounds one crowded screen.
+  // window no longer has. The budget then only bounds one crowded screen. On a new screen's first
+  // frame, whatever that frame did not draw goes now (what was made for it in the meantime stays).
+  const long keep = newScreen ? 0 : UNSEEN_FRAMES;
   for (auto it = rasters.begin(); it != rasters.end();)
-    if (it->second.lastUsed + UNSEEN_FRAMES < frame) {
+    if (it->second.lastUsed + keep < frame) {
       bytes -= it->second.bytes;
       it = rasters.erase(it);
     } else {
@@ -419,6 +427,7 @@ void PictureCache::EndFrame() {
   }
   ++frame;
   rastersThisFrame = 0;
+  wholeFrame = false;
   waitUntil = {};
 }
 

@@ -49,8 +49,13 @@ class PictureCache {
   // the CPU renderer down its slowest path.
   SDL_Texture* RoundedRect(int w, int h, int radius, uint32_t rgb = 0xFFFFFF);
   SDL_Texture* White();
-  // Takes in the pictures rasterised off the frame since the last frame.
-  void EndFrame();
+  // This frame is a new screen's first: every picture it shows is made at its own size, none
+  // stands in stretched from another size (the limit of rasters a frame is for animated scales).
+  void NewScreen() { wholeFrame = true; }
+  // Takes in the pictures rasterised off the frame since the last frame. With `newScreen` (the first
+  // frame of a screen just loaded) every raster that frame did not draw goes at once: the screen
+  // left is not kept beside the new one for UNSEEN_FRAMES.
+  void EndFrame(bool newScreen = false);
   // SVG pictures are rasterised off the frame when the renderer draws into a window (a slow one then
   // shows late rather than stalling the game), in place on an off-screen canvas (headless runs and
   // their screenshots show every picture on the frame that asks for it).
@@ -112,6 +117,7 @@ class PictureCache {
   TexturePtr white;
   long frame = 0;
   int rastersThisFrame = 0;
+  bool wholeFrame = false;  // no limit on the rasters made this frame
   size_t budget;
   size_t bytes = 0;
 };

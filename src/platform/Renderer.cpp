@@ -84,6 +84,10 @@ bool Renderer::Resting(const void* what, float sx, float sy) {
 
 void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   view = viewport;
+  const bool newScreen = engine.ActiveSceneName() != sceneDrawn || &engine.ActiveScene() != sceneDrawnAt;
+  sceneDrawn = engine.ActiveSceneName();
+  sceneDrawnAt = &engine.ActiveScene();
+  if (newScreen) pictures.NewScreen();
   std::swap(scalesBefore, scalesNow);
   scalesNow.clear();
   current.clear();
@@ -112,8 +116,9 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   }
   SDL_RenderSetClipRect(renderer, nullptr);
   std::swap(previous, current);
-  texts.EndFrame();
-  pictures.EndFrame();
+  // The first frame of a new screen is in the target now: what the screen before showed goes.
+  texts.EndFrame(newScreen);
+  pictures.EndFrame(newScreen);
   if (!fontReported && !fonts.LastError().empty()) {
     fontReported = true;
     if (log) log(fonts.LastError());
@@ -333,9 +338,17 @@ void Renderer::DrawObject(const engine::Object& o, State s) {
   }
   ApplyClip(s);
 
-  if (auto* image = o.GetComponent<engine::Image>()) DrawImage(*image, box, s);
+  // What lies wholly outside the clip (a panel waiting above the screen, a list's panels scrolled
+  // away) is not drawn, so it holds no raster: a result panel kept off screen through play is a
+  // window's worth of pixels. A label's image may reach a little past its box (an outline, a
+  // glyph's overhang), so it is kept while its box is within its own height of the clip.
+  auto inSight = [&s](const Viewport::Box& b, float margin) {
+    return b.x - margin < s.cx + s.cw && b.x + b.w + margin > s.cx && b.y - margin < s.cy + s.ch &&
+           b.y + b.h + margin > s.cy;
+  };
+  if (auto* image = o.GetComponent<engine::Image>(); image && inSight(box, 0)) DrawImage(*image, box, s);
   if (auto* bar = o.GetComponent<engine::Slider>()) DrawSlider(*bar, box, s);
-  if (auto* text = o.GetComponent<engine::Text>()) DrawText(*text, box, s);
+  if (auto* text = o.GetComponent<engine::Text>(); text && inSight(box, box.h)) DrawText(*text, box, s);
 
   State inner = s;
   if (o.GetComponent<engine::ScrollSnap>()) {

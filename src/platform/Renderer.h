@@ -48,8 +48,9 @@ class Renderer {
   // for a target that keeps what was drawn into it (a window's surface, the headless canvas).
   void Draw(engine::Engine& engine, const Viewport& viewport);
   void SetPartial(bool on) { partial = on; }
-  // The next Draw draws everything (the target lost its pixels: a window uncovered or resized).
-  void Invalidate() { previous.clear(); }
+  // The next Draw draws everything (the target lost its pixels: a window uncovered or resized),
+  // the bands beside the frame too, where no step draws.
+  void Invalidate() { previous = Frame{}; }
   // The target's rectangles the last Draw changed: what a present has to show.
   const std::vector<SDL_Rect>& Changed() const { return changed; }
   SDL_Renderer* Sdl() const { return renderer; }
@@ -129,6 +130,9 @@ class Renderer {
   std::vector<SDL_Rect> changed;
   std::unordered_map<const void*, std::pair<float, float>> scalesNow, scalesBefore;
   uintptr_t nextSerial = 1;
+  // The scene the last frame drew: a frame of another is a new screen's first.
+  std::string sceneDrawn;
+  const void* sceneDrawnAt = nullptr;
 };
 
 }  // namespace platform

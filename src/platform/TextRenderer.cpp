@@ -320,10 +320,12 @@ float TextRenderer::Level(float own) {
   return std::clamp(std::exp2(steps / 2), 1.0f / 8, 16.0f);
 }
 
-void TextRenderer::EndFrame() {
-  // Texts no screen has shown for a while go, whatever the budget (a label that changed, a screen left).
+void TextRenderer::EndFrame(bool newScreen) {
+  // Texts no screen has shown for a while go, whatever the budget (a label that changed, a screen
+  // left); on a new screen's first frame, whatever that frame did not draw.
+  const long keep = newScreen ? 0 : UNSEEN_FRAMES;
   for (auto it = cache.begin(); it != cache.end();)
-    if (it->second.lastUsed + UNSEEN_FRAMES < frame) {
+    if (it->second.lastUsed + keep < frame) {
       bytes -= it->second.bytes;
       it = cache.erase(it);
     } else {

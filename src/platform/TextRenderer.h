@@ -47,8 +47,10 @@ class TextRenderer {
   // step of the square root of two. A growing countdown or popup then renders a handful of images,
   // each drawn a little smaller than made, never enlarged.
   static float Level(float own);
-  // Keeps the cache within its budget; call once a frame.
-  void EndFrame();
+  // Keeps the cache within its budget; call once a frame. With `newScreen` (the first frame of a
+  // screen just loaded) every image that frame did not draw goes at once, so the peak of a change of
+  // screens is the new screen's texts, not both screens' for UNSEEN_FRAMES.
+  void EndFrame(bool newScreen = false);
   size_t CachedCount() const { return cache.size(); }
   size_t CachedBytes() const { return bytes; }
 

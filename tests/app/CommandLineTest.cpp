@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "GameHarness.h"
@@ -123,6 +126,48 @@ TEST(CommandLineTest, ReadsEveryOption) {
     ParseOutcome help = ParseCommandLine({"--frames", "3", leave}, defaults);
     EXPECT_FALSE(help.run) << leave;
     EXPECT_EQ(help.exitCode, 0) << leave;
+  }
+}
+
+// --help, the README's table of options and the parser know the same options: one left out of the
+// help or the README is one a player cannot find, one the parser lacks is a help line that fails.
+TEST(CommandLineTest, TheHelpTheReadmeAndTheParserNameTheSameOptions) {
+  auto optionsIn = [](const std::string& text) {
+    std::set<std::string> names;
+    std::regex option("--[a-z][a-z-]*");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+      names.insert(it->str());
+    return names;
+  };
+  std::set<std::string> inHelp;
+  std::istringstream lines(zolvani::UsageText());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("  --", 0) == 0) inHelp.insert(line.substr(2, line.find(' ', 2) - 2));
+
+  std::ifstream readme(std::string(ZOLVANI_FIXTURES_DIR) + "/../../README.md");
+  ASSERT_TRUE(readme) << "README.md beside the tests";
+  std::string table, line;
+  bool inSection = false;
+  while (std::getline(readme, line)) {
+    if (line.rfind("## ", 0) == 0) inSection = line == "## Command line";
+    if (inSection && line.rfind("| `--", 0) == 0) table += line + "\n";
+  }
+  std::set<std::string> inReadme = optionsIn(table);
+  EXPECT_EQ(inHelp, inReadme) << "--help against the options the README's table names";
+
+  // A sample value for the options that take one; the rest are flags.
+  const std::map<std::string, std::string> values = {
+      {"--data-dir", "d"},   {"--assets", "a"},     {"--lang", "en"},      {"--window", "540x960"},
+      {"--renderer", "gpu"}, {"--frames", "1"},     {"--screenshot", "s"}, {"--seed", "1"},
+      {"--scene", "Title"},  {"--music", "0"},      {"--quiz-type", "1"},  {"--accuracy", "0.5"},
+      {"--bank", "b"},       {"--check-bank", "b"}, {"--report", "r"}};
+  for (const std::string& name : inHelp) {
+    std::vector<std::string> args = {name};
+    if (auto v = values.find(name); v != values.end()) args.push_back(v->second);
+    if (name == "--from-title") args.push_back("--autoplay");
+    AppOptions o;
+    ParseOutcome out = ParseCommandLine(args, o);
+    EXPECT_TRUE(out.run || out.exitCode == 0) << name << ": " << out.message;
   }
 }
 

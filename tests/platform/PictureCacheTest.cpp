@@ -205,6 +205,95 @@ TEST_F(PictureCacheTest, WhatNoScreenShowsIsLetGoAndDrawingOnlyWhatChangedLooksT
   EXPECT_EQ(whole.Pictures().RasterCount(), 2u);
 }
 
+// A picture waiting outside the design area (a result panel above the screen) is not rasterised
+// while it waits, and is there on the very frame it comes into sight.
+TEST_F(PictureCacheTest, APictureOutOfSightHoldsNoRasterAndIsDrawnOnTheFrameItComesIn) {
+  Image& waiting = Picture("images/block.svg", {0, 1400}, {400, 200});
+  Picture("images/huge.svg", {0, -400}, {100, 100});
+  platform::HeadlessCanvas canvas(720, 1280);
+  ASSERT_TRUE(canvas.Ok()) << canvas.Error();
+  platform::Renderer renderer(canvas.Renderer(), game.Engine().GetResources(),
+                              [&](const std::string& m) { ADD_FAILURE() << m; });
+  renderer.SetPartial(true);
+  const auto view = platform::Viewport::Fit(720, 1280);
+  for (int frame = 0; frame < 3; ++frame) renderer.Draw(game.Engine(), view);
+  EXPECT_EQ(renderer.Pictures().RasterBytes(), 100u * 100 * 4) << "only the picture in sight";
+  // Half of it in sight at the top edge, then all of it.
+  for (float y : {640.0f, 0.0f}) {
+    waiting.GetObject().SetLocalPosition({0, y, 0});
+    renderer.Draw(game.Engine(), view);
+    const int top = static_cast<int>(640 - y - 100), bottom = static_cast<int>(640 - y + 99);
+    EXPECT_EQ(canvas.Pixel(360, std::max(0, top)), (Color{255, 0, 0, 255})) << y;
+    EXPECT_EQ(canvas.Pixel(360 + 199, bottom), (Color{255, 0, 0, 255})) << y;
+  }
+}
+
+// At a change of screens the screen left lets go of its pictures and labels on the new screen's
+// first frame, not seconds later, and that frame is the one a fresh start on the new screen draws:
+// nothing it shows was freed, nothing is missing. Drawn only where it changed, as a window draws.
+class ScreenChangeTest : public zolvani::testing::WithSdlText<::testing::Test> {};
+
+TEST_F(ScreenChangeTest, TheScreenLeftLetsGoOnTheNewScreensFirstFrameAndNothingShownGoes) {
+  GameHarness game;
+  const auto view = platform::Viewport::Fit(720, 1280);
+  auto pixels = [](platform::HeadlessCanvas& c) {
+    std::vector<uint32_t> p(720 * 1280);
+    SDL_RenderReadPixels(c.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, p.data(), 720 * 4);
+    return p;
+  };
+  auto fail = [](const std::string& m) { ADD_FAILURE() << m; };
+  platform::HeadlessCanvas canvas(720, 1280), freshCanvas(720, 1280);
+  ASSERT_TRUE(canvas.Ok() && freshCanvas.Ok());
+  platform::Renderer renderer(canvas.Renderer(), game.Engine().GetResources(), fail);
+  renderer.SetPartial(true);
+  ASSERT_TRUE(game.LoadScene("Title"));
+  game.Step(2);
+  for (int frame = 0; frame < 3; ++frame) renderer.Draw(game.Engine(), view);
+  ASSERT_GT(renderer.Pictures().RasterBytes(), 720u * 1280 * 4) << "the title's background and more";
+
+  ASSERT_TRUE(game.LoadScene("Settings"));
+  game.Step(2);
+  renderer.Draw(game.Engine(), view);
+  platform::Renderer fresh(freshCanvas.Renderer(), game.Engine().GetResources(), fail);
+  fresh.Draw(game.Engine(), view);
+  EXPECT_EQ(renderer.Pictures().RasterCount(), fresh.Pictures().RasterCount());
+  EXPECT_EQ(renderer.Pictures().RasterBytes(), fresh.Pictures().RasterBytes());
+  EXPECT_EQ(renderer.Texts().CachedCount(), fresh.Texts().CachedCount());
+  EXPECT_TRUE(pixels(canvas) == pixels(freshCanvas)) << "the new screen's first frame is not a fresh start's";
+  // What the first frame drew is still there for the next one, drawn where it changed.
+  game.Step();
+  renderer.Draw(game.Engine(), view);
+  fresh.Draw(game.Engine(), view);
+  EXPECT_TRUE(pixels(canvas) == pixels(freshCanvas)) << "the second frame";
+}
+
+TEST_F(PictureCacheTest, AWindowThatLostItsPixelsIsDrawnAgainWholeBandsAndAll) {
+  // A landscape window: the 9:16 frame in the middle, black bands either side.
+  Picture("images/block.svg", {0, 0}, {720, 1280});
+  platform::HeadlessCanvas canvas(1280, 720);
+  ASSERT_TRUE(canvas.Ok());
+  platform::Renderer partial(canvas.Renderer(), game.Engine().GetResources(),
+                             [](const std::string& m) { ADD_FAILURE() << m; });
+  partial.SetPartial(true);
+  const auto view = platform::Viewport::Fit(1280, 720);
+  partial.Draw(game.Engine(), view);
+  // Another window lay over it, or it came back from off the screen: what it showed is gone.
+  SDL_SetRenderDrawColor(canvas.Renderer(), 255, 0, 255, 255);
+  SDL_RenderClear(canvas.Renderer());
+  partial.Invalidate();
+  partial.Draw(game.Engine(), view);
+  ASSERT_EQ(partial.Changed().size(), 1u);
+  const SDL_Rect& shown = partial.Changed()[0];
+  EXPECT_TRUE(shown.x == 0 && shown.y == 0 && shown.w == 1280 && shown.h == 720)
+      << shown.x << "," << shown.y << " " << shown.w << "x" << shown.h;
+  for (int x : {5, 1275}) {
+    uint32_t pixel = 0;
+    const SDL_Rect at{x, 360, 1, 1};
+    SDL_RenderReadPixels(canvas.Renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    EXPECT_EQ(pixel, 0xff000000u) << "the band at x " << x << " is black again";
+  }
+}
+
 // A picture file made by a test, under a content folder of its own.
 class SvgFiles {
  public:

@@ -129,3 +129,39 @@ TEST(KeyboardFocus, QuestionTypesSkipTheBackdropBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter and Space press the button the focus ring is on, not the one the screen binds them to
+// when nothing has the focus (music select's Decide, the tutorial's bubble).
+TEST(KeyboardFocus, EnterAndSpacePressTheFocusedButtonBeforeTheOneTheyAreBoundTo) {
+  struct Case {
+    const char* scene;
+    const char* focus;
+    const char* key;
+    std::function<bool(Screens&)> pressed;
+  };
+  const Case cases[] = {
+      {"MusicSelect", "BackDecidePanelBackButton", "Return",
+       [](Screens& s) { return s.StepUntilScene("Title"); }},
+      {"MusicSelect", "NextMusicButton", "Space",
+       [](Screens& s) {
+         s.H().StepSeconds(1);
+         return s.H().IsShown("PreviousMusicButton") && !s.H().IsShown("QuizTypeSelectPanel");
+       }},
+      {"Tutorial", "PauseButton", "Return", [](Screens& s) { return s.StepUntilScene("Title"); }},
+      {"Tutorial", "PauseButton", "Space", [](Screens& s) { return s.StepUntilScene("Title"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + ": " + c.key + " on " + c.focus);
+    Screens s;
+    s.H().Prefs().SetInt(zolvani::PrefsKeys::MusicUnlock(0), 1);
+    ASSERT_TRUE(s.Open(c.scene)) << s.Eng().LastError();
+    s.H().StepSeconds(0.5f);
+    ASSERT_TRUE(s.Eng().SetFocus(s.H().Find(c.focus)));
+    s.H().Key(c.key);
+    EXPECT_TRUE(c.pressed(s)) << "on " << s.H().SceneName();
+  }
+}
+
+}  // namespace

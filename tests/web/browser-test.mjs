@@ -96,7 +96,13 @@ const { browser } = chromium;
 // What the page shows as its message, or null.
 const messageOf = (page) => page.evaluate(() => {
   const m = document.getElementById('message');
-  return m && !m.hidden ? { kind: window.zolvaniState.failure, text: m.innerText } : null;
+  const retry = document.getElementById('retry').getBoundingClientRect();
+  return m && !m.hidden ? {
+    kind: window.zolvaniState.failure,
+    text: m.innerText,
+    fits: m.scrollHeight <= m.clientHeight && m.scrollWidth <= m.clientWidth,
+    retry: retry.height > 0,
+  } : null;
 });
 
 // The canvas alone as the player sees it, the page's own buttons set aside.
@@ -183,9 +189,10 @@ async function compare(a, b, diffFile, tolerance, skip = []) {
   }
 }
 
-// The middle of the largest run of pixels near `rgb` on the page (within 40 levels a channel).
-async function findColour(page, rgb) {
-  const shot = await page.screenshot({ encoding: 'base64' });
+// The pixels near `rgb` (within 40 levels a channel) in what the page shows, or in `clip` of it:
+// how many, and their middle.
+async function colourIn(page, rgb, clip) {
+  const shot = await page.screenshot({ encoding: 'base64', ...(clip ? { clip } : {}) });
   return page.evaluate(async (src, [r, g, b]) => {
     const image = new Image();
     await new Promise((ok) => { image.onload = ok; image.src = src; });
@@ -205,8 +212,53 @@ async function findColour(page, rgb) {
         sy += Math.floor(p / 4 / c.width);
       }
     }
-    return n > 2000 ? { x: Math.round(sx / n), y: Math.round(sy / n) } : null;
+    return { n, x: Math.round(sx / Math.max(n, 1)), y: Math.round(sy / Math.max(n, 1)) };
   }, 'data:image/png;base64,' + shot, rgb);
+}
+
+// The middle of the pixels near `rgb` on the page, or null where there are too few for a button.
+async function findColour(page, rgb) {
+  const { n, x, y } = await colourIn(page, rgb);
+  return n > 2000 ? { x, y } : null;
+}
+
+// The title's buttons, from its scene file (centre and size in the design's pixels, y upwards).
+const TITLE_BUTTONS = JSON.parse(readFileSync(join(ROOT, 'assets/scenes/Title.json'), 'utf8')).objects
+  .filter((o) => o.button && o.rect && o.rect.pos).map((o) => ({ name: o.name, pos: o.rect.pos, size: o.rect.size }));
+
+// Where the page's notice is and what it covers of the title's buttons and the page's own: whether it
+// lies inside the window, whether its text is all shown, and the names of the buttons under it.
+function noticePlace(page) {
+  return page.evaluate((buttons, design) => {
+    const notice = document.getElementById('banner');
+    if (notice.hidden) return null;
+    const n = notice.getBoundingClientRect();
+    // The game's 9:16 picture, as large as the window allows, in its middle.
+    const W = innerWidth;
+    const H = innerHeight;
+    const width = Math.min(W, H * design.width / design.height);
+    const scale = width / design.width;
+    const left = (W - width) / 2;
+    const top = (H - design.height * scale) / 2;
+    const rects = buttons.map(({ name, pos: [x, y], size: [w, h] }) => ({
+      name,
+      left: left + (design.width / 2 + x - w / 2) * scale,
+      top: top + (design.height / 2 - y - h / 2) * scale,
+      right: left + (design.width / 2 + x + w / 2) * scale,
+      bottom: top + (design.height / 2 - y + h / 2) * scale,
+    }));
+    for (const b of document.querySelectorAll('#tools button')) {
+      const r = b.getBoundingClientRect();
+      if (r.width > 0) rects.push({ name: b.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom });
+    }
+    return {
+      where: notice.dataset.where,
+      inside: n.left >= 0 && n.top >= 0 && n.right <= W && n.bottom <= H,
+      whole: notice.scrollHeight <= notice.clientHeight + 1 && notice.scrollWidth <= notice.clientWidth + 1,
+      covers: rects.filter((r) => r.left < n.right && n.left < r.right && r.top < n.bottom && n.top < r.bottom)
+        .map((r) => r.name),
+    };
+  }, TITLE_BUTTONS, DESIGN);
 }
 
 // Until what the game saved is written out to the browser's storage (it goes on after a save, as
@@ -560,9 +612,27 @@ await check('a damaged store is set aside as on the desktop, the page says so, a
   await page.goto(server.url);
   await tapToStart(page);
   await waitForLine(page, damaged, 20000);
+  const notices = await page.evaluate(() => window.zolvaniState.storeNotices);
+  expect(notices.length === 1 && damaged.test(notices[0]), `the page heard: ${JSON.stringify(notices)}`);
   const banner = await page.$eval('#banner', (b) => (b.hidden ? '' : b.innerText));
-  expect(damaged.test(banner) && /[぀-ヿ]/.test(banner), `the page said: ${JSON.stringify(banner)}`);
+  expect(/damaged/.test(banner) && /壊れ/.test(banner), `the page said: ${JSON.stringify(banner)}`);
   await page.screenshot({ path: join(OUT, 'store-damaged.png') });
+  // Wherever the window puts the game, the notice covers none of the title's buttons nor the page's.
+  for (const [width, height, where] of [[720, 1280, 'over'], [1366, 768, 'side'], [390, 844, 'over'],
+    [360, 640, 'over'], [600, 1400, 'below']]) {
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    await pause(300);
+    const place = await noticePlace(page);
+    expect(place && place.where === where && place.inside && place.whole && place.covers.length === 0,
+      `at ${width} x ${height} the notice is ${JSON.stringify(place)}`);
+  }
+  await page.setViewport({ width: DESIGN.width, height: DESIGN.height, deviceScaleFactor: 1 });
+  // A tap closes it, and reaches nothing of the game under it.
+  const box = await page.$eval('#banner', (b) => { const r = b.getBoundingClientRect(); return [r.x + 20, r.y + 10]; });
+  await page.mouse.click(...box);
+  await pause(300);
+  const after = await page.evaluate(() => ({ hidden: document.getElementById('banner').hidden, scene: window.zolvaniState.scene }));
+  expect(after.hidden && after.scene === 'Title', `after a tap on the notice: ${JSON.stringify(after)}`);
   const aside = () => page.evaluate(() => Module.FS.readdir('/data').filter((f) => /^prefs\.sqlite3\.damaged-/.test(f)));
   expect((await aside()).length === 1, `set aside: ${await aside()}`);
   // The fresh store and the set-aside copy are kept; the next start finds nothing wrong.
@@ -575,8 +645,65 @@ await check('a damaged store is set aside as on the desktop, the page says so, a
   expect((await aside()).length === 1, `after a reload, set aside: ${await aside()}`);
 });
 
-// Faults the page must name instead of leaving a blank canvas. Each opens a page of its own; the
-// browser is what lacks something, so it is taken away before the page's script runs.
+// Browsers that refuse the game their storage (some private windows), each as a page meets it: the
+// page says on its loader, in both languages, that progress will not be kept, the game says so on its
+// title, and it plays all the same. A whole stage is played in the first only.
+const REFUSALS = [
+  ['no IndexedDB', '?autoplay=1&music=0&type=1&seed=1', () => {
+    Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+  }],
+  ['indexedDB.open throws', '', () => {
+    IDBFactory.prototype.open = () => { throw new DOMException('The operation is insecure.', 'SecurityError'); };
+  }],
+  ['indexedDB.open fails', '', () => {
+    IDBFactory.prototype.open = () => {
+      const request = { error: new DOMException('A mutation operation was attempted', 'InvalidStateError') };
+      setTimeout(() => request.onerror && request.onerror({ target: request, preventDefault() {} }));
+      return request;
+    };
+  }],
+];
+// The title's line for the class bank or the unkept progress, below its buttons: its text's colour,
+// and the band of rows it is drawn in (the design's pixels, from the top).
+const TITLE_NOTE = { rgb: [46, 63, 115], rows: [1255, 1280] };
+for (const [name, path, refuse] of REFUSALS) {
+  await check(`storage refused (${name}): the loader and the title say progress is not kept, and the game plays`, async () => {
+    const page = await openPage(browser);
+    await page.evaluateOnNewDocument(refuse);
+    await page.goto(server.url + path);
+    await page.waitForSelector('#start:not([hidden])', { visible: true, timeout: 60000 });
+    const note = await page.evaluate(() => {
+      const n = document.getElementById('loader-note');
+      const a = n.getBoundingClientRect();
+      const b = document.getElementById('start').getBoundingClientRect();
+      return { shown: !n.hidden && a.height > 0, text: n.innerText, apart: a.top >= b.bottom || a.bottom <= b.top,
+        inside: a.top >= 0 && a.bottom <= innerHeight };
+    });
+    expect(note.shown && note.apart && note.inside && /not be kept/.test(note.text) && /残らへん/.test(note.text),
+      `the loader's note: ${JSON.stringify(note)}`);
+    await page.click('#start');
+    if (!path) {
+      await waitForScene(page, 'Title');
+      await pause(1000);
+      const band = { x: 0, y: TITLE_NOTE.rows[0], width: DESIGN.width, height: TITLE_NOTE.rows[1] - TITLE_NOTE.rows[0] };
+      const drawn = (await colourIn(page, TITLE_NOTE.rgb, band)).n;
+      expect(drawn > 200, `the title's line below its buttons has ${drawn} pixels of text`);
+      expect(await page.evaluate(() => window.zolvaniState.storage === false && Module.zolvaniStorage === false),
+        'the page or the game thinks the progress is kept');
+      return;
+    }
+    const line = await waitForLine(page, RESULT, STAGE_SECONDS * 1000);
+    const score = Number(RESULT.exec(line)[3]);
+    // Counted in memory as in any other window: gone only when the page is.
+    const counted = await page.evaluate(() =>
+      Module.ccall('zolvani_pref_int', 'number', ['string', 'number'], ['1_total', -1]));
+    expect(score > 0 && counted >= score, `the stage scored ${score}, the game counted ${counted}`);
+  });
+}
+
+// Faults the page must name instead of leaving a blank canvas. Each opens a page of its own, of a
+// small phone's size, where the whole message must still fit; the browser is what lacks something,
+// so it is taken away before the page's script runs. A retry is offered where one may help.
 const FAULTS = [
   ['no WebAssembly', 'wasm', '', () => { delete window.WebAssembly; }],
   ['no WebGL', 'webgl', '', () => {
@@ -590,7 +717,7 @@ const FAULTS = [
 ];
 for (const [name, kind, path, strip] of FAULTS) {
   await check(`the page says so, never a blank canvas: ${name}`, async () => {
-    const page = await openPage(browser);
+    const page = await openPage(browser, { width: 360, height: 640, touch: true });
     if (strip) await page.evaluateOnNewDocument(strip);
     await page.goto(server.url + path);
     if (kind === 'exit') {
@@ -600,7 +727,9 @@ for (const [name, kind, path, strip] of FAULTS) {
     await page.waitForFunction(() => window.zolvaniState && window.zolvaniState.failure, { timeout: 60000 });
     const message = await messageOf(page);
     expect(message && message.kind === kind, `message ${JSON.stringify(message)}`);
-    expect(/\S/.test(message.text) && /[぀-ヿ]/.test(message.text), 'the message is not in both languages');
+    expect(/[a-z]/.test(message.text) && /[぀-ヿ]/.test(message.text), 'the message is not in both languages');
+    expect(message.fits, 'the message does not fit a small phone\'s window');
+    expect(message.retry === (kind === 'download'), `a retry button: ${message.retry}`);
     await page.close();
   });
 }

@@ -81,11 +81,22 @@ function(zolvani_web_site target)
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${ZOLVANI_WEB_AUDIO}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                                     "${pre};${post};${CMAKE_SOURCE_DIR}/src/platform/web/library.js;${packed}")
-  # The page (its own folder, web/) beside the module, and what it needs to know of the module's files.
-  add_custom_command(
-    TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "${site}"
-    VERBATIM)
+  # The page (its own folder, web/) beside the module, copied again whenever a file of it changes
+  # (the module need not be linked again for that), and what it needs to know of the module's files.
+  file(GLOB page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+  set(copied)
+  foreach(file IN LISTS page)
+    get_filename_component(name "${file}" NAME)
+    add_custom_command(
+      OUTPUT "${site}/${name}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${file}" "${site}/${name}"
+      DEPENDS "${file}"
+      VERBATIM)
+    list(APPEND copied "${site}/${name}")
+  endforeach()
+  add_custom_target(${target}_page DEPENDS ${copied})
+  add_dependencies(${target} ${target}_page)
   file(WRITE "${site}/site.json"
        "{\"module\": \"zolvani.js\", \"wasm\": \"zolvani.wasm\", \"packages\": [\"zolvani.data\"]}\n")
 endfunction()

@@ -3,10 +3,21 @@
 // refuses its storage (some private windows) the game plays on from memory, and says so.
 (function () {
   var DATA = '/data';
+  function tellPage(kept) {
+    if (typeof zolvaniPage !== 'undefined' && typeof zolvaniPage.storage === 'function') zolvaniPage.storage(kept);
+  }
   function storageRefused(why) {
     Module.zolvaniStorage = false;
     if (typeof console !== 'undefined') console.warn('zolvani: progress will not be kept (' + why + ')');
-    if (typeof zolvaniPage !== 'undefined' && typeof zolvaniPage.storage === 'function') zolvaniPage.storage(false);
+    tellPage(false);
+  }
+  // Some browsers throw on the mere look at indexedDB when the player has refused sites' storage.
+  function hasIndexedDb() {
+    try {
+      return typeof indexedDB !== 'undefined' && !!indexedDB;
+    } catch (e) {
+      return false;
+    }
   }
   // One write to the storage at a time; a save during one is written by one more after it.
   var syncing = false, again = false;
@@ -34,7 +45,7 @@
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
   Module.preRun.push(function () {
     FS.mkdir(DATA);
-    if (typeof indexedDB === 'undefined') {
+    if (!hasIndexedDb()) {
       storageRefused('no IndexedDB');
       return;
     }
@@ -50,6 +61,7 @@
         storageRefused(err);
       } else {
         Module.zolvaniStorage = true;
+        tellPage(true);
       }
       removeRunDependency('zolvani-store');
     });
