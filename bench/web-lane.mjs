@@ -100,7 +100,7 @@ function watch() {
 }
 
 // Runs in the page once the stage has played: the figures.
-async function analyse(musicFile) {
+async function analyse(musicFile, trace) {
   const probe = window.zolvaniLaneProbe;
   probe.on = false;
   const rate = probe.rate;
@@ -179,33 +179,63 @@ async function analyse(musicFile) {
     const m = matchAt(clipAt, guess, Math.round(rate / 20));
     if (m.q > 0.9) anchors.push({ stream: m.where, clip: clipAt });
   }
-  const n = anchors.length;
-  const ms = anchors.reduce((a, x) => a + x.stream, 0) / n;
-  const mc = anchors.reduce((a, x) => a + x.clip, 0) / n;
-  let sxy = 0;
-  let sxx = 0;
-  for (const x of anchors) {
-    sxy += (x.stream - ms) * (x.clip - mc);
-    sxx += (x.stream - ms) ** 2;
-  }
-  const slope = n > 2 && sxx > 0 ? sxy / sxx : 1;
-  const clipFrameOf = (streamFrame) => mc + slope * (streamFrame - ms);
-  const fitWorst = Math.max(...anchors.map((x) => Math.abs(clipFrameOf(x.stream) - x.clip))) / rate;
-
-  // The context time the speakers play at the page's time `t` (ms), from the nearest stamp before it.
-  const stamps = probe.stamps.sort((a, b) => a.perf - b.perf);
-  const heardContextTime = (t) => {
-    let lo = 0;
-    let hi = stamps.length - 1;
-    if (t < stamps[0].perf) return -1;
-    while (lo < hi) {
-      const mid = (lo + hi + 1) >> 1;
-      if (stamps[mid].perf <= t) lo = mid;
-      else hi = mid - 1;
+  // A line through the anchors; one that lies far off it (a passage that matches itself a beat
+  // away) is left out, a few at most.
+  const fit = (points) => {
+    const n = points.length;
+    const ms = points.reduce((a, x) => a + x.stream, 0) / n;
+    const mc = points.reduce((a, x) => a + x.clip, 0) / n;
+    let sxy = 0;
+    let sxx = 0;
+    for (const x of points) {
+      sxy += (x.stream - ms) * (x.clip - mc);
+      sxx += (x.stream - ms) ** 2;
     }
-    return stamps[lo].context + (t - stamps[lo].perf) / 1000;
+    const slope = n > 2 && sxx > 0 ? sxy / sxx : 1;
+    return { slope, at: (streamFrame) => mc + slope * (streamFrame - ms) };
   };
+  let line = fit(anchors);
+  const offLine = (x) => Math.abs(line.at(x.stream) - x.clip) / rate;
+  for (let dropped = 0; dropped < 3 && anchors.length > 4; ++dropped) {
+    const far = anchors.reduce((w, x) => (offLine(x) > offLine(w) ? x : w));
+    if (offLine(far) < 0.001) break;
+    anchors.splice(anchors.indexOf(far), 1);
+    line = fit(anchors);
+  }
+  const n = anchors.length;
+  const slope = line.slope;
+  const clipFrameOf = line.at;
+  const fitWorst = Math.max(...anchors.map(offLine));
+
+  // The context time the speakers play at the page's time `t` (ms): a line through the output's
+  // stamps of the second around it (the device's clock against the page's, so its own rate).
+  const stamps = probe.stamps.sort((x, y) => x.perf - y.perf);
+  const heardContextTime = (t) => {
+    if (t < stamps[0].perf || t > stamps[stamps.length - 1].perf + 1000) return -1;
+    const near = stamps.filter((x) => Math.abs(x.perf - t) < 500);
+    if (near.length < 10) return -1;
+    const mx = near.reduce((acc, x) => acc + x.perf, 0) / near.length;
+    const my = near.reduce((acc, x) => acc + x.context, 0) / near.length;
+    let sxy = 0;
+    let sxx = 0;
+    for (const x of near) {
+      sxy += (x.perf - mx) * (x.context - my);
+      sxx += (x.perf - mx) ** 2;
+    }
+    return my + (sxx > 0 ? sxy / sxx : 0.001) * (t - mx);
+  };
+  // Each buffer's playbackTime is the context's clock when the page got to it, a render quantum or
+  // a few late (steps of 0 to 29 ms between 11.6 ms buffers), while the context plays the stream on
+  // without a gap: the stream's frame 0 plays at the earliest time any buffer of the second
+  // around it puts it at.
   const audio = probe.audio;
+  const origins = audio.map((e) => e.playback - e.start / rate);
+  const originNear = (i) => {
+    let o = origins[i];
+    for (let j = i; j >= 0 && audio[i].playback - audio[j].playback < 0.5; --j) o = Math.min(o, origins[j]);
+    for (let j = i; j < audio.length && audio[j].playback - audio[i].playback < 0.5; ++j) o = Math.min(o, origins[j]);
+    return o;
+  };
   const streamFrameAt = (c) => {
     let lo = 0;
     let hi = audio.length - 1;
@@ -215,7 +245,7 @@ async function analyse(musicFile) {
       if (audio[mid].playback <= c) lo = mid;
       else hi = mid - 1;
     }
-    return audio[lo].start + (c - audio[lo].playback) * rate;
+    return (c - originNear(lo)) * rate;
   };
 
   const frames = probe.frames;
@@ -243,6 +273,8 @@ async function analyse(musicFile) {
   const intervals = [];
   for (let k = 1; k < frames.length; ++k) intervals.push(frames[k].t - frames[k - 1].t);
   return {
+    // With `trace`: each frame's present (ms from the first) and gap (ms).
+    trace: trace ? measured.map((m, i) => [m.shownAt - measured[0].shownAt, gaps[i] * 1000, (m.f.laneTime - m.musicTime) * 1000, m.f.offset - offset, m.f.laneTime * 1000, m.musicTime * 1000]) : undefined,
     median_ms: median(gaps) * 1000,
     worst_ms: worst * 1000,
     p99_ms: sizes[Math.min(sizes.length - 1, Math.floor((sizes.length * 99) / 100))] * 1000,
@@ -263,6 +295,16 @@ async function analyse(musicFile) {
     // The speakers behind the context's clock, from the stamps.
     heard_behind_ms: median(audio.map((e) => e.current - heardContextTime(e.at)).filter((x) => x > -1)) * 1000,
     frame_ms: median(intervals),
+    // The worst gap of the frames shown when the engine expected (within 2 ms): what is the clock's.
+    worst_on_time_ms: gaps.reduce((w, g, i) => {
+      const onTime = Math.abs(measured[i].shownAt - measured[i].f.expected) < 2;
+      return onTime && Math.abs(g) > Math.abs(w) ? g : w;
+    }, 0) * 1000,
+    frame_longest_ms: Math.max(...intervals),
+    present_off_worst_ms: measured.reduce((w, m) => {
+      const off = m.shownAt - m.f.expected;
+      return Math.abs(off) > Math.abs(w) ? off : w;
+    }, 0),
     // When the engine expected each measured frame to be seen, against the present taken here.
     expected_off_ms: median(measured.map((m) => m.shownAt - m.f.expected)),
     rounding_ms: Math.max(...measured.map((m) => Math.abs(m.f.offset - offset) / m.f.pixelsPerSecond)) * 1000,
@@ -270,7 +312,7 @@ async function analyse(musicFile) {
 }
 
 // Plays `seconds` of a stage in a fresh page of `browser` at `url` (the site's address) and measures.
-export async function measureLane(browser, url, { openPage, waitForScene, seconds = 12, music = 0 }) {
+export async function measureLane(browser, url, { openPage, waitForScene, seconds = 12, music = 0, trace = false }) {
   const page = await openPage(browser);
   try {
     await page.evaluateOnNewDocument(watch);
@@ -281,7 +323,7 @@ export async function measureLane(browser, url, { openPage, waitForScene, second
     await page.evaluate(() => { window.zolvaniLaneProbe.on = true; });
     await page.waitForFunction(() => window.zolvaniLaneProbe.playSince > 0, { timeout: 60000, polling: 100 });
     await new Promise((r) => setTimeout(r, seconds * 1000));
-    return await page.evaluate(analyse, `/assets/audio/Music_${music}.ogg`);
+    return await page.evaluate(analyse, `/assets/audio/Music_${music}.ogg`, trace);
   } finally {
     await page.close();
   }

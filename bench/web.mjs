@@ -139,8 +139,18 @@ try {
     rows.push([`CPU per frame, ${what}: the whole browser (WebGL drawn on the CPU here)`,
       `${m.browser.toFixed(1)} ms`, '']);
   }
+  // A browser of its own: a second tab of the game would find the first one's data folder taken.
+  await last.chromium.close();
   say('bench: the lane against the music as heard at each present');
-  const lane = await measureLane(last.chromium.browser, server.url, { openPage, waitForScene, seconds: QUICK ? 6 : 12 });
+  const fresh = await launch();
+  let lane;
+  try {
+    lane = await measureLane(fresh.browser, server.url, { openPage, waitForScene, seconds: QUICK ? 6 : 12 });
+  } catch (e) {
+    lane = { error: e.message };
+  } finally {
+    await fresh.close();
+  }
   if (lane.error) {
     rows.push(['the lane against the music as heard at the present: median / worst', `not measured: ${lane.error}`,
       '±5 ms']);
@@ -150,11 +160,13 @@ try {
     rows.push(['the lane against the music as heard at the present (the next animation frame): median / worst',
       `${signed(lane.median_ms)} / ${signed(lane.worst_ms)} ms (p99 ${lane.p99_ms.toFixed(1)}, ${lane.frames} frames; ` +
       `sound ${lane.buffer_frames}-frame buffers at ${lane.context_rate} Hz, device ${lane.device_rate.toFixed(0)} ` +
-      `frames/s, asked ${lane.ask_ahead_ms.toFixed(1)} ms ahead, heard ${lane.heard_behind_ms.toFixed(1)} ms behind ` +
-      `the context; frames ${lane.frame_ms.toFixed(1)} ms apart, presents ${signed(lane.expected_off_ms)} ms from ` +
-      `the engine's prediction; whole pixels up to ${lane.rounding_ms.toFixed(1)} ms)`, '±5 ms']);
+      `frames/s, the music ${((lane.music_pace - 1) * 100).toFixed(2)} % fast, asked ` +
+      `${lane.ask_ahead_ms.toFixed(1)} ms ahead, heard ${lane.heard_behind_ms.toFixed(1)} ms behind ` +
+      `the context; frames ${lane.frame_ms.toFixed(1)} ms apart, the longest ${lane.frame_longest_ms.toFixed(0)} ms; ` +
+      `presents ${signed(lane.expected_off_ms)} ms from the engine's prediction, the farthest ` +
+      `${signed(lane.present_off_worst_ms)} (the worst gap of the frames shown on time ` +
+      `${signed(lane.worst_on_time_ms)}); whole pixels up to ${lane.rounding_ms.toFixed(1)} ms)`, '±5 ms']);
   }
-  await last.chromium.close();
 } finally {
   await server.close();
 }

@@ -421,19 +421,25 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
     events.clear();
 
     Uint64 now = SDL_GetPerformanceCounter();
-    float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
+    double elapsed = static_cast<double>(now - last) / frequency;
     last = now;
+    // A page draws in the browser's animation frame, and the browser shows it when the next one
+    // begins: the time between animation frames says when that is, and is the time between what
+    // the player sees (the frame's own start wanders with whatever else the page runs).
+    double frameTime = 0;
+    if (platform::IN_BROWSER) {
+      frameTime = platform::AnimationFrameTime();
+      if (!(frameTime > 0)) frameTime = engine::SteadySeconds();
+      if (lastFrameTime > 0) elapsed = frameTime - lastFrameTime;
+    }
+    float dt = FrameClock::Step(elapsed, e.AppPaused());
     // No sound device pulls the mixer: it keeps the game's time, so sounds end and their streams close.
     if (!sound) mixer.Advance(dt);
     const double workStart = engine::SteadySeconds();
-    // A page draws in the browser's animation frame, and the browser shows it when the next one
-    // begins: the time between animation frames says when that is.
     if (platform::IN_BROWSER) {
-      const double frameTime = platform::AnimationFrameTime();
-      const double since = frameTime > 0 ? frameTime : workStart;
-      if (lastFrameTime > 0) lead.Add(since - lastFrameTime);
-      lastFrameTime = since;
-      e.SetPresentAt(since + lead.Expected());
+      if (lastFrameTime > 0) lead.Add(frameTime - lastFrameTime);
+      lastFrameTime = frameTime;
+      e.SetPresentAt(frameTime + lead.Expected());
     } else {
       e.SetPresentAt(workStart + lead.Expected());
     }

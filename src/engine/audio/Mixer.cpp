@@ -238,10 +238,10 @@ void Mixer::Render(float* out, int frames, double calledAt, double heardAt) {
   if (const double span = calledAt - callTimes[oldest]; calls > 8 && span > 0.25) {
     rate = static_cast<double>(callFrames[slot] - callFrames[oldest]) / span;
     // A call can come late (the thread woke late), never early: the device itself plays on at its
-    // rate. The earliest time any recent call puts this one at is the device's. Times the device
-    // gives of its own (when a buffer is heard) stray both ways, and the earliest of them put what
-    // is heard ahead by their spread (3.7 ms in a page): those are taken as they come.
-    for (int back = 1; heardAt <= 0 && back < std::min(calls, ENVELOPE_CALLS); ++back) {
+    // rate. The earliest time any recent call puts this one at is the device's. So it is with a
+    // page's heard times: the context stamps a buffer with its clock when the page gets to it,
+    // a render quantum or a few late (steps of 0 to 29 ms seen for 11.6 ms buffers).
+    for (int back = 1; back < std::min(calls, ENVELOPE_CALLS); ++back) {
       const int j = (slot - back + TIMING_CALLS) % TIMING_CALLS;
       steadyAt =
           std::min(steadyAt, callTimes[j] + static_cast<double>(callFrames[slot] - callFrames[j]) / rate);
