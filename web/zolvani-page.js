@@ -89,18 +89,24 @@
       en: 'Playing with the class questions from "{file}".',
       ja: 'クラスの問題「{file}」で遊ぶで。',
     },
+    // Followed by the game's reasons, once (they are the game's own lines, as on the desktop).
     bankRefused: {
-      en: 'The class questions "{file}" cannot be played; the game\'s own questions are used:\n{why}',
-      ja: 'クラスの問題「{file}」は使われへんから、ゲームの問題でいくで：\n{why}',
+      en: 'The class questions "{file}" cannot be played; the game\'s own questions are used:',
+      ja: 'クラスの問題「{file}」は使われへんから、ゲームの問題でいくで：',
     },
+    more: { en: '… and {n} more (in the browser\'s console)', ja: '…ほか {n} 件（ブラウザのコンソールにあるで）' },
     // What the game said of its store, in the player's words (the game's own line goes to the console).
     storeDamaged: {
       en: 'The saved progress was damaged. The game set it aside and goes on with what it could read.',
       ja: '保存しとった記録が壊れとったで。よけといて、読めた分で続けるわ。',
     },
+    storeFresh: {
+      en: 'The saved progress was damaged and unreadable. The game set it aside and starts afresh.',
+      ja: '保存しとった記録が壊れとって読まれへんかった。よけといて、最初からやで。',
+    },
     storeNotKept: {
-      en: 'The saved progress cannot be used: you can play, but progress will not be kept this time.',
-      ja: '保存しとった記録が使われへんねん。遊べるけど、今回の記録は残らへんで。',
+      en: 'Something is wrong with the saved progress: you can play, but progress will not be kept this time.',
+      ja: '保存しとった記録になんかあってな、遊べるけど、今回の記録は残らへんで。',
     },
     store: {
       en: 'Something was wrong with the saved progress:',
@@ -130,6 +136,13 @@
       return line;
     }));
   }
+  // A refused bank's notice: the first of the game's reasons, and how many more there are.
+  const REASONS_SHOWN = 3;
+  const refused = (file, reasons) => [
+    ...both('bankRefused', { file }),
+    ...reasons.slice(0, REASONS_SHOWN).map((r) => ['', r]),
+    ...(reasons.length > REASONS_SHOWN ? both('more', { n: reasons.length - REASONS_SHOWN }) : []),
+  ];
   // The page's own labels, the reader's language first.
   document.documentElement.lang = first;
   for (const button of japanese ? [$('start'), $('retry'), $('bank')] : []) {
@@ -604,7 +617,8 @@
     }
     const why = Module.ccall('zolvani_use_bank', 'string', ['string'], [path]);
     state.bankNotices.push({ file: file.name, used: !why, why });
-    banner(why ? both('bankRefused', { file: file.name, why }) : both('bankUsed', { file: file.name }), why ? 15 : 6);
+    if (why) console.warn('zolvani: ' + why);
+    banner(why ? refused(file.name, why.split('\n')) : both('bankUsed', { file: file.name }), why ? 15 : 6);
   });
 
   // ---- start ------------------------------------------------------------------------------------
@@ -681,6 +695,7 @@
           const said = store[2];
           state.storeNotices.push(said);
           if (/nothing will be saved|in memory only/.test(said)) banner(both('storeNotKept'), 20);
+          else if (/ were damaged .* nothing in them could be read/.test(said)) banner(both('storeFresh'), 20);
           else if (/ were damaged .* moved them to /.test(said)) banner(both('storeDamaged'), 20);
           else banner([...both('store'), ['', said]], 20);
         }
@@ -688,7 +703,7 @@
         if (/^(zolvani: )?the question bank .* cannot be played/.test(line) && bank) bankReasons = [];
         else if (bankReasons && line.includes(bank.base)) {
           bankReasons.push(line.replace(/^zolvani: /, ''));
-          banner(both('bankRefused', { file: bank.name, why: bankReasons.join('\n') }), 15);
+          banner(refused(bank.name, bankReasons), 15);
         }
       },
       // No setStatus: with one, the toolchain starts main on a timer after the last dependency, and

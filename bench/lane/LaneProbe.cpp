@@ -272,7 +272,9 @@ int main(int argc, char** argv) {
   // The play began at `playSince`; the music's first buffer follows within a few.
   const double startFrame = std::max(0.0, HeardFrame(stream.calls, playSince));
   double quality = 0;
-  const int64_t musicAt = FindMusic(stream.mono, clip->Samples(), static_cast<int64_t>(startFrame) - RATE / 2,
+  std::vector<float> played(static_cast<size_t>(clip->Frames()) * 2);
+  for (size_t i = 0; i < played.size(); ++i) played[i] = clip->Sample(i);
+  const int64_t musicAt = FindMusic(stream.mono, played, static_cast<int64_t>(startFrame) - RATE / 2,
                                     static_cast<int64_t>(startFrame) + RATE, quality);
   if (musicAt < 0 || quality < 0.9)
     return Fail("the music was not found in the device's stream (best match " + std::to_string(quality) +

@@ -119,6 +119,7 @@ class IcuLineBreaker : public LineBreaker {
     EachBoundary(phrase.get(), text, codePointAt, [&](size_t i) {
       if (line[i]) out[i] = Kind::PHRASE;
     });
+    MendLoneKana(cps, out);
     return out;
   }
 

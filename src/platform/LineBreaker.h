@@ -42,4 +42,10 @@ struct CodePoint {
 };
 std::vector<CodePoint> DecodeUtf8(const std::string& text);
 
+// The dictionary both breakers share reads some of the game's spoken Osaka Japanese wrongly and
+// leaves a lone hiragana as a word of its own (帰って|ま|うん, す|ご|すぎ). Such a glyph is no word:
+// the breaks that set it apart from the kana and kanji round it become places to cut only. A lone
+// particle (は, を, で, ...) is a word, and keeps its breaks.
+void MendLoneKana(const std::vector<CodePoint>& points, std::vector<LineBreaker::Kind>& kinds);
+
 }  // namespace platform

@@ -27,9 +27,30 @@ bool EndsPhrase(char32_t c) {
   return In(c, U"、。，．！？）」』】〕〉》");
 }
 
+bool KanaOrKanji(char32_t c) {
+  return (c >= 0x3041 && c <= 0x30ff && c != 0x30fb) || (c >= 0x3400 && c <= 0x9fff);
+}
+
+// The particles a dictionary rightly leaves on their own.
+bool Particle(char32_t c) {
+  return In(c, U"はがをにのでともへやかねよなわぞ");
+}
+
 constexpr size_t CACHE_ENTRIES = 512;
 
 }  // namespace
+
+void MendLoneKana(const std::vector<CodePoint>& points, std::vector<Kind>& kinds) {
+  const std::vector<Kind> read = kinds;
+  const size_t n = points.size();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const char32_t c = points[i].code;
+    const bool lone = (i == 0 || read[i] >= Kind::WORD) && read[i + 1] >= Kind::WORD;
+    if (!lone || !Hiragana(c) || Particle(c)) continue;
+    if (i > 0 && KanaOrKanji(points[i - 1].code) && !Particle(points[i - 1].code)) kinds[i] = Kind::INSIDE;
+    if (Hiragana(points[i + 1].code)) kinds[i + 1] = Kind::INSIDE;
+  }
+}
 
 std::vector<Kind> PlainLineBreaks(const std::vector<CodePoint>& points) {
   static constexpr std::u32string_view NOT_BEFORE =
@@ -66,6 +87,7 @@ std::vector<Kind> WordLineBreaker::Breaks(const std::string& paragraph) const {
       else if (EndsPhrase(before) || !Hiragana(at))
         out[i] = Kind::PHRASE;
     }
+    MendLoneKana(points, out);
   }
   if (cache.size() >= CACHE_ENTRIES) cache.clear();
   cache.emplace(paragraph, out);

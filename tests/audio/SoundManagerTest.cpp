@@ -147,10 +147,10 @@ TEST_F(SoundManagerTest, PlayMusicStartsFromTheBeginningAtTheMusicVolumeAndLoops
   EXPECT_NEAR(source.Time(), 3000.0f / 48000, 1e-6);
 
   sm.PlayMusic(piece, true);  // already playing: from the top again (the old voice fades out)
-  EXPECT_FLOAT_EQ(Level(SETTLE), BGM * clip->Samples()[2 * (SETTLE - 1)]);
+  EXPECT_FLOAT_EQ(Level(SETTLE), BGM * clip->Sample(2 * (SETTLE - 1)));
   Mixer().RenderForTest(4800 - SETTLE);  // past the end: it loops
   EXPECT_TRUE(source.IsPlaying());
-  EXPECT_FLOAT_EQ(Level(), BGM * clip->Samples()[0]);
+  EXPECT_FLOAT_EQ(Level(), BGM * clip->Sample(0));
 
   // A later change of the music volume does not reach a piece already playing.
   SettingsData::Entity().BGMVolume = 0.1f;
@@ -178,7 +178,7 @@ TEST_F(SoundManagerTest, PauseAndUnPauseMusicKeepThePlace) {
   EXPECT_NEAR(source.Time(), 0.2f, 1e-6);
   sm.UnPauseMusic();
   // It fades back in from the very sample where it paused.
-  EXPECT_FLOAT_EQ(Level(SETTLE), BGM * clip->Samples()[2 * (9600 + SETTLE - 1)]);
+  EXPECT_FLOAT_EQ(Level(SETTLE), BGM * clip->Sample(2 * (9600 + SETTLE - 1)));
 }
 
 TEST_F(SoundManagerTest, PauseAndUnPauseWithNoPieceOrAGonePieceDoNothing) {

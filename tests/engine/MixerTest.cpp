@@ -98,7 +98,7 @@ TEST(Mixer, PauseAndResumeGlideWithoutAClickAndKeepTheExactPlace) {
   ramp.Resume(r);
   out = ramp.RenderForTest(Mixer::RAMP_FRAMES + 10);
   for (int f = Mixer::RAMP_FRAMES; f < Mixer::RAMP_FRAMES + 10; ++f)
-    EXPECT_FLOAT_EQ(Left(out, f), rising->Samples()[2 * (300 + f)]) << f;
+    EXPECT_FLOAT_EQ(Left(out, f), rising->Sample(2 * (300 + f))) << f;
 }
 
 TEST(Mixer, LoudOverlapsAreLimitedNotClipped) {
@@ -132,7 +132,7 @@ TEST(Mixer, ALoopWrapsWithNoGapAndANonLoopEnds) {
   auto once = mixer.Play(Constant(0.001f, 100));
   auto out = mixer.RenderForTest(250);  // across two seams, inside one buffer
   for (int f = 0; f < 250; ++f) {
-    float expected = clip->Samples()[2 * static_cast<size_t>(f % 100)] + (f < 100 ? 0.001f : 0.0f);
+    float expected = clip->Sample(2 * static_cast<size_t>(f % 100)) + (f < 100 ? 0.001f : 0.0f);
     ASSERT_FLOAT_EQ(Left(out, f), expected) << f;
   }
   EXPECT_TRUE(mixer.IsActive(looped));
@@ -144,10 +144,10 @@ TEST(Mixer, ALoopWrapsWithNoGapAndANonLoopEnds) {
   auto id = second.Play(clip, 1, true);
   second.RenderForTest(100);
   auto after = second.RenderForTest(1);
-  EXPECT_FLOAT_EQ(Left(after, 0), clip->Samples()[0]);
+  EXPECT_FLOAT_EQ(Left(after, 0), clip->Sample(0));
   second.SetLoop(id, false);
   auto tail = second.RenderForTest(200);
-  EXPECT_FLOAT_EQ(Left(tail, 98), clip->Samples()[2 * 99]);
+  EXPECT_FLOAT_EQ(Left(tail, 98), clip->Sample(2 * 99));
   EXPECT_EQ(Left(tail, 99), 0.0f);
   EXPECT_FALSE(second.IsActive(id));
 }
@@ -212,7 +212,7 @@ float LargestStep(const std::vector<float>& out) {
 TEST(Mixer, EveryStopFadesWithNoStepLargerThanTheSignalsOwn) {
   constexpr float AMPLITUDE = 0.3f;
   auto tone = Tone(AMPLITUDE, 48000);
-  const float own = LargestStep(tone->Samples());
+  const float own = LargestStep(tone->FloatSamples());
   // A 5 ms fade adds at most the amplitude over the fade's length to any step.
   const float allowed = own + AMPLITUDE / Mixer::RAMP_FRAMES + 1e-6f;
   struct Case {
@@ -260,9 +260,9 @@ TEST(Mixer, SeekIsSeenAtOnceAndNotUndoneByAnOlderReport) {
   mixer.Seek(id, 500.0 / Mixer::RATE);
   EXPECT_DOUBLE_EQ(mixer.Position(id), 500.0 / Mixer::RATE);
   auto out = mixer.RenderForTest(1);
-  EXPECT_FLOAT_EQ(Left(out, 0), clip->Samples()[2 * 500]);
+  EXPECT_FLOAT_EQ(Left(out, 0), clip->Sample(2 * 500));
   mixer.Seek(id, -3);  // clamped to the start
-  EXPECT_FLOAT_EQ(Left(mixer.RenderForTest(1), 0), clip->Samples()[0]);
+  EXPECT_FLOAT_EQ(Left(mixer.RenderForTest(1), 0), clip->Sample(0));
 }
 
 TEST(Mixer, PlayWithoutAClipPlaysNothing) {
@@ -393,7 +393,7 @@ TEST(AudioClip, AStreamPlaysTheSameSamplesAsTheDecodedClipAndLoopsSeamlessly) {
   ASSERT_TRUE(decoded) << error;
   ASSERT_TRUE(streamed) << error;
   EXPECT_TRUE(streamed->IsStream());
-  EXPECT_TRUE(streamed->Samples().empty());
+  EXPECT_TRUE(streamed->FloatSamples().empty() && streamed->Pcm16().empty());
   const int length = static_cast<int>(decoded->Frames());
   EXPECT_EQ(length, 12000);  // 0.25 s
   EXPECT_EQ(streamed->Frames(), length);
@@ -405,9 +405,13 @@ TEST(AudioClip, AStreamPlaysTheSameSamplesAsTheDecodedClipAndLoopsSeamlessly) {
     auto part = mixer.RenderForTest(700);
     out.insert(out.end(), part.begin(), part.end());
   }
-  const auto& s = decoded->Samples();
+  // The decoded clip keeps 16-bit samples (half the bytes of floats): the same sound within their
+  // rounding.
+  EXPECT_TRUE(decoded->FloatSamples().empty());
+  EXPECT_EQ(decoded->Pcm16().size(), 2 * static_cast<size_t>(length));
   for (size_t i = 0; i < static_cast<size_t>(length + 3000) * 2; ++i)
-    ASSERT_FLOAT_EQ(out[i], std::clamp(s[i % s.size()], -1.0f, 1.0f)) << "frame " << i / 2;
+    ASSERT_NEAR(out[i], decoded->Sample(i % (2 * static_cast<size_t>(length))), 0.5f / 32767 + 1e-6f)
+        << "frame " << i / 2;
   EXPECT_TRUE(mixer.IsActive(id));
 
   auto once = mixer.Play(streamed);
@@ -433,8 +437,8 @@ TEST(AudioClip, OtherRatesAreResampledWhenDecodedAndRefusedWhenStreamed) {
   EXPECT_NE(notice.find("44100 Hz"), std::string::npos) << notice;
   double energy = 0;
   for (int64_t f = 0; f < mono->Frames(); ++f) {
-    ASSERT_FLOAT_EQ(mono->Samples()[2 * f], mono->Samples()[2 * f + 1]);  // mono is doubled
-    energy += std::abs(mono->Samples()[2 * f]);
+    ASSERT_FLOAT_EQ(mono->Sample(2 * f), mono->Sample(2 * f + 1));  // mono is doubled
+    energy += std::abs(mono->Sample(2 * f));
   }
   EXPECT_GT(energy, 100);  // it is the tone, not silence
 

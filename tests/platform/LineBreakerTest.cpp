@@ -73,6 +73,13 @@ TEST(LineBreakerTest, WordsStayWholeAndMarksStayWithTheirWord) {
        {"the| quick", "x|,", "O|."}},
       {"an ice-cream-loving penguin", {"penguin"}, {"ice-|cream"}, {}},
       {"aaaa\u200Bbbbb", {"aaaa", "bbbb"}, {"\u200B|b"}, {}},
+      // The penguin's Osaka speech, where the dictionary leaves a lone kana as a word; particles are words.
+      {"え、もう帰ってまうん？ゲームを閉じてもええか？",
+       {"帰ってまうん？", "閉じても"},
+       {"、|も", "ん？|ゲ", "を|閉"},
+       {}},
+      {"パーフェクトやん！すごすぎ！", {"すごすぎ！"}, {"！|す"}, {}},
+      {"お腹がすいてるか分かるで", {"すいてる"}, {"が|す"}, {}},
   };
   for (auto& named : Breakers()) {
     SCOPED_TRACE(named.name);

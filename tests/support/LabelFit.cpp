@@ -20,6 +20,10 @@ namespace zolvani::testing {
 
 namespace {
 
+// The narrowest gap between two labels' letters on one line, as a share of the smaller one's font
+// size: about a space.
+constexpr float WORD_SPACE = 0.3f;
+
 // SDL_ttf for as long as a check runs, unless the caller has it open already.
 class TtfSession {
  public:
@@ -51,6 +55,7 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
   struct Inked {
     const engine::Object* label;
     engine::Rect ink;
+    int pixels;  // the size drawn
   };
   std::vector<Inked> inked;
   std::vector<const engine::Object*> widgets;
@@ -104,7 +109,7 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
         const engine::Rect list = up->ScreenRect();
         if (x1 <= list.Left() || x0 >= list.Right()) return;
       }
-    inked.push_back({&o, {(x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0}});
+    inked.push_back({&o, {(x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0}, p.pixelSize});
   });
   // No label's letters run into another widget, or its focus ring, or another label's letters.
   auto within = [](const engine::Object* o, const engine::Object* ancestor) {
@@ -150,8 +155,20 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
         misfits.push_back(lead + a.label->Name() + " runs into " + w->Name() + " or its focus ring");
     }
     for (size_t k = i + 1; k < inked.size(); ++k)
-      if (!within(a.label, inked[k].label) && !within(inked[k].label, a.label) && meet(a.ink, inked[k].ink))
-        misfits.push_back(lead + a.label->Name() + " overlaps the letters of " + inked[k].label->Name());
+      if (!within(a.label, inked[k].label) && !within(inked[k].label, a.label)) {
+        const Inked& b = inked[k];
+        if (meet(a.ink, b.ink)) {
+          misfits.push_back(lead + a.label->Name() + " overlaps the letters of " + b.label->Name());
+          continue;
+        }
+        // Side by side on a line, two labels nearer than a space read as one (Ca(NO₃)₂Calcium).
+        const float shared = std::min(a.ink.Top(), b.ink.Top()) - std::max(a.ink.Bottom(), b.ink.Bottom());
+        const float gap = std::max(a.ink.Left(), b.ink.Left()) - std::min(a.ink.Right(), b.ink.Right());
+        if (shared > 0.5f * std::min(a.ink.h, b.ink.h) &&
+            gap < WORD_SPACE * static_cast<float>(std::min(a.pixels, b.pixels)))
+          misfits.push_back(lead + a.label->Name() + " comes so near the letters of " + b.label->Name() +
+                            " that they read as one");
+      }
   }
   return misfits;
 }

@@ -645,9 +645,9 @@ await check('a damaged store is set aside as on the desktop, the page says so, a
   expect((await aside()).length === 1, `after a reload, set aside: ${await aside()}`);
 });
 
-// Browsers that refuse the game their storage (some private windows), each as a page meets it: the
-// page says on its loader, in both languages, that progress will not be kept, the game says so on its
-// title, and it plays all the same. A whole stage is played in the first only.
+// Browsers that refuse the game their storage (some private windows), or never answer, each as a page
+// meets it: the page says on its loader, in both languages, that progress will not be kept, the game
+// says so on its title, and it plays all the same. A whole stage is played in the first only.
 const REFUSALS = [
   ['no IndexedDB', '?autoplay=1&music=0&type=1&seed=1', () => {
     Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
@@ -661,6 +661,9 @@ const REFUSALS = [
       setTimeout(() => request.onerror && request.onerror({ target: request, preventDefault() {} }));
       return request;
     };
+  }],
+  ['indexedDB.open never answers', '', () => {
+    IDBFactory.prototype.open = () => ({});
   }],
 ];
 // The title's line for the class bank or the unkept progress, below its buttons: its text's colour,

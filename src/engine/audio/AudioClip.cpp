@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -28,6 +29,27 @@ std::vector<float> Resample(const std::vector<float>& in, int fromRate) {
   return out;
 }
 
+// The whole file, at RATE, as 16-bit samples. Read a chunk at a time: no float copy of the whole
+// clip is made unless it has to be resampled.
+std::vector<int16_t> Decode(OggReader& reader) {
+  std::vector<float> chunk(size_t{4096} * 2);
+  if (reader.Rate() != AudioClip::RATE) {
+    std::vector<float> pcm;
+    pcm.reserve(static_cast<size_t>(reader.Frames()) * 2);
+    for (int got; (got = reader.Read(chunk.data(), 4096)) > 0;)
+      pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + 2 * std::ptrdiff_t{got});
+    pcm = Resample(pcm, reader.Rate());
+    std::vector<int16_t> out(pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i) out[i] = AudioClip::ToPcm(pcm[i]);
+    return out;
+  }
+  std::vector<int16_t> out;
+  out.reserve(static_cast<size_t>(reader.Frames()) * 2);
+  for (int got; (got = reader.Read(chunk.data(), 4096)) > 0;)
+    for (std::ptrdiff_t i = 0; i < 2 * std::ptrdiff_t{got}; ++i) out.push_back(AudioClip::ToPcm(chunk[i]));
+  return out;
+}
+
 std::mutex cacheMutex;
 std::map<std::pair<std::string, bool>, std::weak_ptr<AudioClip>>& Cache() {
   static std::map<std::pair<std::string, bool>, std::weak_ptr<AudioClip>> cache;
@@ -35,6 +57,10 @@ std::map<std::pair<std::string, bool>, std::weak_ptr<AudioClip>>& Cache() {
 }
 
 }  // namespace
+
+int16_t AudioClip::ToPcm(float v) {
+  return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767));
+}
 
 AudioClip::AudioClip(std::vector<float> interleavedStereo, std::string clipName)
     : name(std::move(clipName)), samples(std::move(interleavedStereo)) {
@@ -65,19 +91,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool stream,
       }
       clip->frames = reader->Frames();
     } else {
-      std::vector<float> pcm;
-      pcm.reserve(static_cast<size_t>(reader->Frames()) * 2);
-      std::vector<float> chunk(size_t{4096} * 2);
-      for (int got; (got = reader->Read(chunk.data(), 4096)) > 0;)
-        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + 2 * std::ptrdiff_t{got});
-      if (reader->Rate() != RATE) {
-        if (notice)
-          *notice = "\"" + path + "\" is at " + std::to_string(reader->Rate()) + " Hz; resampled to " +
-                    std::to_string(RATE) + " Hz";
-        pcm = Resample(pcm, reader->Rate());
-      }
-      clip->samples = std::move(pcm);
-      clip->frames = static_cast<int64_t>(clip->samples.size() / 2);
+      if (reader->Rate() != RATE && notice)
+        *notice = "\"" + path + "\" is at " + std::to_string(reader->Rate()) + " Hz; resampled to " +
+                  std::to_string(RATE) + " Hz";
+      clip->pcm = Decode(*reader);
+      clip->frames = static_cast<int64_t>(clip->pcm.size() / 2);
     }
     Cache()[key] = clip;
     return clip;
@@ -111,17 +129,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& path, 
   // The clip is not shared until `decoding` is set, and nothing reads its samples before it is done.
   clip->decoding = std::async(policy, [raw, reader] {
                      try {
-                       std::vector<float> pcm;
-                       pcm.reserve(static_cast<size_t>(reader->Frames()) * 2);
-                       std::vector<float> chunk(size_t{4096} * 2);
-                       for (int got; (got = reader->Read(chunk.data(), 4096)) > 0;)
-                         pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + 2 * std::ptrdiff_t{got});
-                       if (reader->Rate() != RATE) pcm = Resample(pcm, reader->Rate());
-                       raw->samples = std::move(pcm);
+                       raw->pcm = Decode(*reader);
                      } catch (const std::exception&) {
-                       raw->samples.clear();  // out of memory: it plays nothing
+                       raw->pcm.clear();  // out of memory: it plays nothing
                      }
-                     raw->frames = static_cast<int64_t>(raw->samples.size() / 2);
+                     raw->frames = static_cast<int64_t>(raw->pcm.size() / 2);
                    }).share();
   Cache()[key] = clip;
   return clip;

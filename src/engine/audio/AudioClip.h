@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// A sound: either decoded once into memory (interleaved stereo floats at RATE) or, for music, a
-// streamed Ogg Vorbis file that each playing voice decodes as it goes.
+// A sound: either decoded once into memory (interleaved stereo at RATE, kept as 16-bit samples: half
+// the bytes of floats, and finer than anything a speaker plays) or, for music, a streamed Ogg Vorbis
+// file that each playing voice decodes as it goes. A clip made from floats in code keeps them.
 class AudioClip {
  public:
   static constexpr int RATE = 48000;
@@ -37,11 +38,23 @@ class AudioClip {
     return frames;
   }
   double Length() const { return static_cast<double>(Frames()) / RATE; }
-  // The decoded samples (empty for a streamed clip).
-  const std::vector<float>& Samples() const {
+  // Sample i of the interleaved left/right samples, from -1 to 1 (i below 2 * Frames()).
+  float Sample(size_t i) const {
+    Wait();
+    return samples.empty() ? static_cast<float>(pcm[i]) * PCM_SCALE : samples[i];
+  }
+  // The samples as made, for the mixer: one of the two is empty (both for a streamed clip).
+  const std::vector<float>& FloatSamples() const {
     Wait();
     return samples;
   }
+  const std::vector<int16_t>& Pcm16() const {
+    Wait();
+    return pcm;
+  }
+  static constexpr float PCM_SCALE = 1.0f / 32767;
+  // A decoded sample as kept: rounded to 16 bits, what lies past full scale clipped.
+  static int16_t ToPcm(float v);
   // Until the samples of a clip loaded in the background are there.
   void Wait() const {
     if (decoding.valid()) decoding.wait();
@@ -54,7 +67,8 @@ class AudioClip {
   std::string name;  // the path for loaded clips
   bool stream = false;
   int64_t frames = 0;
-  std::vector<float> samples;
+  std::vector<float> samples;         // a clip made from floats
+  std::vector<int16_t> pcm;           // a clip decoded from a file
   std::shared_future<void> decoding;  // set once, before the clip is shared
 };
 

@@ -366,19 +366,23 @@ bool Mixer::MixVoice(Voice& v, float* out, int frames) {
   const int64_t length = v.clip->Frames();
   if (!v.reader) {
     if (length == 0) return false;
-    const float* s = v.clip->Samples().data();
-    for (std::ptrdiff_t f = 0; f < frames; ++f) {
-      if (v.position >= length) {
-        if (!v.loop) return false;
-        v.position = 0;  // the sample after the last is the first
+    // A decoded clip's 16-bit samples are scaled to floats here, as they are mixed.
+    auto mix = [&](const auto* s, float scale) {
+      for (std::ptrdiff_t f = 0; f < frames; ++f) {
+        if (v.position >= length) {
+          if (!v.loop) return false;
+          v.position = 0;  // the sample after the last is the first
+        }
+        Glide(v.gain, v.target);
+        const float g = v.gain * Envelope(v.fade, v.fadeDirection) * scale;
+        out[2 * f] += static_cast<float>(s[2 * v.position]) * g;
+        out[2 * f + 1] += static_cast<float>(s[2 * v.position + 1]) * g;
+        ++v.position;
       }
-      Glide(v.gain, v.target);
-      const float g = v.gain * Envelope(v.fade, v.fadeDirection);
-      out[2 * f] += s[2 * v.position] * g;
-      out[2 * f + 1] += s[2 * v.position + 1] * g;
-      ++v.position;
-    }
-    return v.loop || v.position < length;
+      return v.loop || v.position < length;
+    };
+    const std::vector<float>& floats = v.clip->FloatSamples();
+    return floats.empty() ? mix(v.clip->Pcm16().data(), AudioClip::PCM_SCALE) : mix(floats.data(), 1.0f);
   }
   int done = 0;
   bool rewound = false;

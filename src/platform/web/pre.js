@@ -3,6 +3,7 @@
 // refuses its storage (some private windows) the game plays on from memory, and says so.
 (function () {
   var DATA = '/data';
+  var STORE_WAIT_MS = 10000;
   function tellPage(kept) {
     if (typeof zolvaniPage !== 'undefined' && typeof zolvaniPage.storage === 'function') zolvaniPage.storage(kept);
   }
@@ -56,7 +57,24 @@
       return;
     }
     addRunDependency('zolvani-store');
+    // A browser may also never answer (its storage stuck): the game does not wait for it for ever. An
+    // answer after that is turned into a refusal where the database is handed over, before anything
+    // of it is read into the folder the game is already using.
+    var gaveUp = false;
+    var getDB = IDBFS.getDB;
+    IDBFS.getDB = function (name, callback) {
+      getDB(name, function (err, db) {
+        callback(gaveUp ? err || 'answered after the game had started' : err, db);
+      });
+    };
+    var waiting = setTimeout(function () {
+      gaveUp = true;
+      storageRefused('no answer from IndexedDB in ' + STORE_WAIT_MS / 1000 + ' s');
+      removeRunDependency('zolvani-store');
+    }, STORE_WAIT_MS);
     FS.syncfs(true, function (err) {
+      if (gaveUp) return;
+      clearTimeout(waiting);
       if (err) {
         storageRefused(err);
       } else {
