@@ -47,8 +47,10 @@ with tempfile.TemporaryDirectory() as site:
                   f"exit {run.returncode}, {lines}")
 
     port = free_port()
+    # Ctrl-C as a terminal sends it, also when this test itself was started with it ignored.
     server = subprocess.Popen([sys.executable, serve, site, str(port)], stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, text=True)
+                              stderr=subprocess.PIPE, text=True,
+                              preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
     try:
         body, wasm_type = None, None
         for _ in range(100):  # up to 10 s for it to listen
@@ -63,7 +65,12 @@ with tempfile.TemporaryDirectory() as site:
         check("serves the module as application/wasm", wasm_type == "application/wasm", repr(wasm_type))
     finally:
         server.send_signal(signal.SIGINT)
-        out, err = server.communicate(timeout=20)
+        try:
+            out, err = server.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            server.kill()
+            out, err = server.communicate()
+            err += "\n(still serving 20 s after Ctrl-C)"
     check("Ctrl-C stops it cleanly", server.returncode == 0 and "Traceback" not in err,
           f"exit {server.returncode}, {err[-300:]}")
 

@@ -55,7 +55,7 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
   struct Inked {
     const engine::Object* label;
     engine::Rect ink;
-    int pixels;  // the size drawn
+    float pixels;  // the size drawn, in design pixels
   };
   std::vector<Inked> inked;
   std::vector<const engine::Object*> widgets;
@@ -65,7 +65,7 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
     auto* t = o.GetComponent<engine::Text>();
     if (o.Destroyed() || !o.ActiveInHierarchy() || !t || t->sizeGroup.empty()) return;
     const engine::Rect r = o.ScreenRect();
-    if (const auto p = texts.Render(*t, r.w, r.h, 1); p.texture) {
+    if (const auto p = texts.Render(*t, r.w * scale, r.h * scale, scale); p.texture) {
       auto [it, first] = groupPixels.try_emplace(t->sizeGroup, p.pixelSize);
       if (!first) it->second = std::min(it->second, p.pixelSize);
     }
@@ -86,7 +86,8 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
     if (o.LossyScale().x != 1 || o.LossyScale().y != 1) return;
     const engine::Rect r = o.ScreenRect();
     const auto group = groupPixels.find(t->sizeGroup);
-    const auto p = texts.Render(*t, r.w, r.h, 1, group == groupPixels.end() ? 0 : group->second);
+    const auto p =
+        texts.Render(*t, r.w * scale, r.h * scale, scale, group == groupPixels.end() ? 0 : group->second);
     auto fault = [&](const std::string& what) {
       std::ostringstream line;
       line << lead << o.Name() << " \"" << t->text << "\" " << what << " (box " << r.w << " x " << r.h
@@ -94,22 +95,28 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
       misfits.push_back(line.str());
     };
     if (!p.texture) return fault("cannot be drawn");
-    const float outline = t->outline.a ? t->outlineWidth : 0;
-    if (p.x + outline < -1 || p.x + p.w - outline > r.w + 1) fault("is wider than its box");
-    if (p.y + outline < -1 || p.y + p.h - outline > r.h + 1) fault("is taller than its box");
-    if (p.pixelSize < readable * t->fontSize)
+    // In window pixels, as drawn at `scale`.
+    const float outline =
+        t->outline.a && t->outlineWidth > 0 ? std::max(1.0f, std::round(t->outlineWidth * scale)) : 0;
+    const float boxW = std::round(r.w * scale), boxH = std::round(r.h * scale);  // as the layout rounds it
+    if (p.x + outline < -1 || p.x + p.w - outline > boxW + 1) fault("is wider than its box");
+    if (p.y + outline < -1 || p.y + p.h - outline > boxH + 1) fault("is taller than its box");
+    if (p.pixelSize < readable * t->fontSize * scale)
       fault("shrinks to " + std::to_string(p.pixelSize) + " px to fit, too small to read");
     // The letters, without the image's clear edge and outline (y up, as the layout has it).
     const float edge = 1 + outline;
-    const float x0 = r.Left() + p.x + edge, x1 = r.Left() + p.x + static_cast<float>(p.w) - edge;
-    const float y1 = r.Top() - p.y - edge, y0 = r.Top() - p.y - static_cast<float>(p.h) + edge;
+    const float x0 = r.Left() + (p.x + edge) / scale,
+                x1 = r.Left() + (p.x + static_cast<float>(p.w) - edge) / scale;
+    const float y1 = r.Top() - (p.y + edge) / scale,
+                y0 = r.Top() - (p.y + static_cast<float>(p.h) - edge) / scale;
     // A page of a list beside the one shown is cut away by the list: nothing of it is seen.
     for (const engine::Object* up = o.Parent(); up; up = up->Parent())
       if (up->GetComponent<engine::ScrollSnap>()) {
         const engine::Rect list = up->ScreenRect();
         if (x1 <= list.Left() || x0 >= list.Right()) return;
       }
-    inked.push_back({&o, {(x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0}, p.pixelSize});
+    inked.push_back(
+        {&o, {(x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0}, static_cast<float>(p.pixelSize) / scale});
   });
   // No label's letters run into another widget, or its focus ring, or another label's letters.
   auto within = [](const engine::Object* o, const engine::Object* ancestor) {
@@ -164,8 +171,7 @@ std::vector<std::string> LabelFit::Misfits(GameHarness& game, const std::string&
         // Side by side on a line, two labels nearer than a space read as one (Ca(NO₃)₂Calcium).
         const float shared = std::min(a.ink.Top(), b.ink.Top()) - std::max(a.ink.Bottom(), b.ink.Bottom());
         const float gap = std::max(a.ink.Left(), b.ink.Left()) - std::min(a.ink.Right(), b.ink.Right());
-        if (shared > 0.5f * std::min(a.ink.h, b.ink.h) &&
-            gap < WORD_SPACE * static_cast<float>(std::min(a.pixels, b.pixels)))
+        if (shared > 0.5f * std::min(a.ink.h, b.ink.h) && gap < WORD_SPACE * std::min(a.pixels, b.pixels))
           misfits.push_back(lead + a.label->Name() + " comes so near the letters of " + b.label->Name() +
                             " that they read as one");
       }

@@ -18,6 +18,9 @@ struct LabelFit {
   float readable = 0.6f;
   // Design pixels a label's letters keep inside the rounded card they are on, corners included.
   float cardMargin = 4;
+  // Window pixels to a design pixel: the labels are drawn as a window of 720 x 1280 times this
+  // shows them (a font's glyphs do not scale in step, so a label that fits at one size may not at another).
+  float scale = 1;
 
   // One line per label on show that does not fit, naming it, its text and what is wrong; empty when
   // every one fits. `moment` opens each line ("result: ..."), to tell the shots of one test apart.

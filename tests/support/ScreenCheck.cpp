@@ -27,7 +27,13 @@ void ShootAndCheck(GameHarness& game, const std::string& name) {
   std::filesystem::create_directories(dir);
   std::string error;
   EXPECT_TRUE(platform::SavePng(canvas.Renderer(), dir + "/" + name + ".png", error)) << error;
-  EXPECT_EQ(LabelFit{}.Misfits(game, name), std::vector<std::string>{});
+  // In a window of the design's size, and in a smaller and a larger one.
+  for (float scale : {1.0f, 0.75f, 1.5f}) {
+    LabelFit fit;
+    fit.scale = scale;
+    EXPECT_EQ(fit.Misfits(game, name), std::vector<std::string>{})
+        << "at " << scale << " of the design's size";
+  }
 }
 
 std::vector<std::string> CrowdedLabels(GameHarness& game, const std::vector<std::string>& labels,

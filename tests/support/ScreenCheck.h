@@ -9,7 +9,8 @@
 namespace zolvani::testing {
 
 // Draws the game's current frame with the software renderer into <build>/screens/<name>.png (to
-// look at) and expects every label on show to fit its box (LabelFit) and every picture to draw.
+// look at) and expects every label on show to fit its box (LabelFit, in windows of 540 x 960, 720 x 1280
+// and 1080 x 1920) and every picture to draw.
 void ShootAndCheck(GameHarness& game, const std::string& name);
 
 // The named labels whose letters come nearer than `margin` design pixels to the edge of the plain
