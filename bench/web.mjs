@@ -1,10 +1,12 @@
 // The browser build's costs, from Debian's chromium (headless, WebGL on SwiftShader) on this machine:
 // what the page downloads, the time from opening the address to the first title frame, and CPU per
-// frame on the title and in a stage. Prints a table like bench/run's. Usage: bench/web [--quick]
-// (needs build/web/site: scripts/web builds it).
+// frame on the title and in a stage, and the lane against the music as heard (bench/web-lane.mjs).
+// Prints a table like bench/run's. Usage: bench/web [--quick] (needs build/web/site: scripts/web
+// builds it).
 import { readdirSync, readFileSync } from 'node:fs';
 
 import { SITE, launch, openPage, serve, waitForScene } from '../tests/web/harness.mjs';
+import { measureLane } from './web-lane.mjs';
 
 const QUICK = process.argv.includes('--quick');
 const RUNS = QUICK ? 1 : 3;
@@ -137,13 +139,34 @@ try {
     rows.push([`CPU per frame, ${what}: the whole browser (WebGL drawn on the CPU here)`,
       `${m.browser.toFixed(1)} ms`, '']);
   }
-  // What stands in the way: the page can read the sound's clock (AudioContext.getOutputTimestamp),
-  // but neither which music frame each buffer the module hands the browser carries (SDL fills a
-  // ScriptProcessor's buffers from the mixer, unstamped) nor where the lane stood at each present.
-  rows.push(['the lane\'s gap to the music', 'not measured: the page knows the sound\'s clock but not ' +
-    'which music frame each audio buffer carries, nor the lane\'s time at a present (bench/run measures ' +
-    'it on the desktop)', '≤ 5 ms']);
+  // A browser of its own: a second tab of the game would find the first one's data folder taken.
   await last.chromium.close();
+  say('bench: the lane against the music as heard at each present');
+  const fresh = await launch();
+  let lane;
+  try {
+    lane = await measureLane(fresh.browser, server.url, { openPage, waitForScene, seconds: QUICK ? 6 : 12 });
+  } catch (e) {
+    lane = { error: e.message };
+  } finally {
+    await fresh.close();
+  }
+  if (lane.error) {
+    rows.push(['the lane against the music as heard at the present: median / worst', `not measured: ${lane.error}`,
+      '±5 ms']);
+  } else {
+    say(`bench: lane ${JSON.stringify(lane)}`);
+    const signed = (ms) => (ms >= 0 ? '+' : '') + ms.toFixed(1);
+    rows.push(['the lane against the music as heard at the present (the next animation frame): median / worst',
+      `${signed(lane.median_ms)} / ${signed(lane.worst_ms)} ms (p99 ${lane.p99_ms.toFixed(1)}, ${lane.frames} frames; ` +
+      `sound ${lane.buffer_frames}-frame buffers at ${lane.context_rate} Hz, device ${lane.device_rate.toFixed(0)} ` +
+      `frames/s, the music ${((lane.music_pace - 1) * 100).toFixed(2)} % fast, asked ` +
+      `${lane.ask_ahead_ms.toFixed(1)} ms ahead, heard ${lane.heard_behind_ms.toFixed(1)} ms behind ` +
+      `the context; frames ${lane.frame_ms.toFixed(1)} ms apart, the longest ${lane.frame_longest_ms.toFixed(0)} ms; ` +
+      `presents ${signed(lane.expected_off_ms)} ms from the engine's prediction, the farthest ` +
+      `${signed(lane.present_off_worst_ms)} (the worst gap of the frames shown on time ` +
+      `${signed(lane.worst_on_time_ms)}); whole pixels up to ${lane.rounding_ms.toFixed(1)} ms)`, '±5 ms']);
+  }
 } finally {
   await server.close();
 }

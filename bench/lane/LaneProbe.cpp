@@ -29,20 +29,15 @@
 #include <vector>
 
 #include "app/App.h"
-#include "core/Music.h"
+#include "app/LaneMark.h"
 #include "engine/Engine.h"
 #include "engine/SteadyClock.h"
-#include "engine/Widgets.h"
 #include "engine/audio/AudioClip.h"
-#include "platform/Viewport.h"
-#include "play/TargetPoint.h"
-#include "rhythm/GameManager.h"
 
 namespace {
 
 constexpr int RATE = engine::AudioClip::RATE;
 constexpr int BUFFER = 512;
-constexpr float LANE_SPEED = 2.0f;  // world units per second of lane time (the stage's)
 
 // One call of the device: when, and the frames it had been given before.
 struct Call {
@@ -221,69 +216,21 @@ int main(int argc, char** argv) {
   probe.deviceBufferFrames = BUFFER;
   probe.drawn = [&](SDL_Renderer* sdl, engine::Engine& eng) {
     pending = {};
-    auto* gm = eng.FindComponent<zolvani::GameManager>();
-    auto* piece = eng.FindComponent<zolvani::Music>();
-    engine::Object* just = eng.Find("JustPoint");
-    engine::Object* lane = eng.Find("TargetPointRow");
-    if (!gm || !piece || !just || !lane || gm->GetGameStatus() != zolvani::GameManager::GAME_STATUS::PLAY)
-      return;
-    if (playSince < 0) playSince = engine::SteadySeconds();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl, &ow, &oh);
-    const platform::Viewport view = platform::Viewport::ForScene(ow, oh);
-    const float justX = just->WorldPosition().x;
-    // The ice cream nearest to the just point still coming, with no other one close behind it.
-    const engine::Object* chosen = nullptr;
-    platform::Viewport::Box box{}, next{};
-    bool crowded = false;
-    for (const auto& child : lane->Children()) {
-      auto* point = child->Destroyed() ? nullptr : child->GetComponent<zolvani::TargetPoint>();
-      if (!point || point->Collapsed() || child->WorldPosition().x < justX + 0.6f) continue;
-      const platform::Viewport::Box b = view.BoxOf(child->ScreenRect());
-      if (b.x > static_cast<float>(ow)) continue;
-      if (!chosen || child->WorldPosition().x < chosen->WorldPosition().x) {
-        if (chosen) next = box;
-        chosen = child.get();
-        box = b;
-      } else if (b.x < next.x || next.w == 0) {
-        next = b;
-      }
-    }
-    if (!chosen) return;
-    crowded = next.w > 0 && next.x < box.x + box.w + 40 * view.Scale();
-    const auto* point = chosen->GetComponent<zolvani::TargetPoint>();
-    const auto index = static_cast<size_t>(point->Index());
-    if (index >= piece->zones.size() || crowded) return;
-    const float right = box.x + box.w;
-    if (right + 40 * view.Scale() >= static_cast<float>(ow)) return;
-    // The row through the upper part of the scoop: pink on the lane's blue, no dashes.
-    const int y = static_cast<int>(std::lround(box.y + box.h * 0.3f));
+    const zolvani::LaneMark mark = zolvani::FindLaneMark(eng, ow, oh);
+    if (mark.playing && playSince < 0) playSince = engine::SteadySeconds();
+    if (!mark.found) return;
     row.assign(static_cast<size_t>(ow), 0);
-    SDL_Rect strip{0, y, ow, 1};
+    SDL_Rect strip{0, mark.row, ow, 1};
     if (SDL_RenderReadPixels(sdl, &strip, SDL_PIXELFORMAT_ARGB8888, row.data(), ow * 4) != 0) return;
-    auto differs = [](uint32_t a, uint32_t b) {
-      int d = 0;
-      for (int s = 0; s < 24; s += 8)
-        d += std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF));
-      return d > 60;
-    };
-    const int from = static_cast<int>(right + 30 * view.Scale());
-    const uint32_t lane0 = row[static_cast<size_t>(from)];
-    int edge = -1;
-    for (int x = from; x > static_cast<int>(box.x); --x)
-      if (differs(row[static_cast<size_t>(x)], lane0)) {
-        edge = x + 1;
-        break;
-      }
+    const int edge = zolvani::DrawnRightEdge(mark, row.data(), ow);
     if (edge < 0) return;
     pending.measured = true;
     pending.expectedAt = eng.PresentAt();
-    pending.laneTime = piece->zones[index].just - (chosen->WorldPosition().x - justX) / LANE_SPEED;
-    pending.pixelOffset = edge - right;
-    // Window pixels per world unit, from the just point to the ice cream.
-    const platform::Viewport::Box at = view.BoxOf(just->ScreenRect());
-    pending.pixelsPerSecond =
-        (box.x + box.w / 2 - at.x - at.w / 2) / (chosen->WorldPosition().x - justX) * LANE_SPEED;
+    pending.laneTime = mark.laneTime;
+    pending.pixelOffset = edge - mark.right;
+    pending.pixelsPerSecond = mark.pixelsPerSecond;
   };
   probe.presented = [&](double at) {
     if (!pending.measured) return;

@@ -361,17 +361,19 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
   renderer.SetPartial(partial);
   bool shown = false;
   engine::Mixer& mixer = e.GetMixer();  // made here, on the main thread, before the device calls it
-  AppProbe::Render render = [&mixer](float* out, int frames) { mixer.Render(out, frames); };
+  platform::AudioDevice::Render render = [&mixer](float* out, int frames, double heardAt) {
+    mixer.Render(out, frames, 0, heardAt);
+  };
   if (probe && probe->audio)
-    render = [&mixer, probe](float* out, int frames) {
+    render = [&mixer, probe](float* out, int frames, double heardAt) {
       const double calledAt = engine::SteadySeconds();
-      mixer.Render(out, frames);
+      mixer.Render(out, frames, 0, heardAt);
       probe->audio(calledAt, out, frames);
     };
   std::unique_ptr<platform::AudioDevice> audio;
   std::shared_ptr<void> probeDevice;
   if (probe && probe->device)
-    probeDevice = probe->device(render);
+    probeDevice = probe->device([render](float* out, int frames) { render(out, frames, 0); });
   else
     audio = std::make_unique<platform::AudioDevice>(
         render, [&e](const std::string& m) { e.GetDevice().LogError(m); });
@@ -389,6 +391,7 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   PresentLead lead;
+  double lastFrameTime = 0;  // a page's last animation frame
   Uint64 last = SDL_GetPerformanceCounter();
   std::vector<engine::InputEvent> events;
   size_t saves = e.Prefs().Saves();
@@ -418,12 +421,28 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
     events.clear();
 
     Uint64 now = SDL_GetPerformanceCounter();
-    float dt = FrameClock::Step(static_cast<double>(now - last) / frequency, e.AppPaused());
+    double elapsed = static_cast<double>(now - last) / frequency;
     last = now;
+    // A page draws in the browser's animation frame, and the browser shows it when the next one
+    // begins: the time between animation frames says when that is, and is the time between what
+    // the player sees (the frame's own start wanders with whatever else the page runs).
+    double frameTime = 0;
+    if (platform::IN_BROWSER) {
+      frameTime = platform::AnimationFrameTime();
+      if (!(frameTime > 0)) frameTime = engine::SteadySeconds();
+      if (lastFrameTime > 0) elapsed = frameTime - lastFrameTime;
+    }
+    float dt = FrameClock::Step(elapsed, e.AppPaused());
     // No sound device pulls the mixer: it keeps the game's time, so sounds end and their streams close.
     if (!sound) mixer.Advance(dt);
     const double workStart = engine::SteadySeconds();
-    e.SetPresentAt(workStart + lead.Expected());
+    if (platform::IN_BROWSER) {
+      if (lastFrameTime > 0) lead.Add(frameTime - lastFrameTime);
+      lastFrameTime = frameTime;
+      e.SetPresentAt(frameTime + lead.Expected());
+    } else {
+      e.SetPresentAt(workStart + lead.Expected());
+    }
     e.Frame(dt, [&] {
       view = viewport();  // the scene's camera may have refitted to a new window size this frame
       renderer.Draw(e, view);
@@ -451,7 +470,7 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
       SDL_RenderPresent(sdlRenderer);
     }
     const double presented = engine::SteadySeconds();
-    lead.Add(presented - workStart);
+    if (!platform::IN_BROWSER) lead.Add(presented - workStart);
     if (probe && probe->presented) probe->presented(presented);
     if (e.Prefs().Saves() != saves) {
       saves = e.Prefs().Saves();

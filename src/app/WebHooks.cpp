@@ -1,9 +1,11 @@
 #include "app/WebHooks.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
 
+#include "app/LaneMark.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
 #include "platform/Browser.h"
@@ -71,13 +73,38 @@ EMSCRIPTEN_KEEPALIVE const char* zolvani_stage_questions() {
   return questions.c_str();
 }
 
+// The lane as this frame drew it, for the browser's lane benchmark (bench/web), which calls it
+// right after each of the game's frames with the canvas's size in pixels; the shipped page never
+// does. Ten numbers: in play (0/1), an ice cream fit to measure (0/1), its lane time (s), its right
+// and left edges and a row through it (pixels), a column of plain lane right of it, pixels per
+// second of lane time, when the engine expected this frame to be seen (s, the page's clock), and
+// the engine's frame count.
+EMSCRIPTEN_KEEPALIVE const double* zolvani_lane_mark(int width, int height) {
+  static double out[10];
+  auto& e = engine::Engine::Get();
+  const LaneMark m = FindLaneMark(e, width, height);
+  const double values[10] = {m.playing ? 1.0 : 0.0,
+                             m.found ? 1.0 : 0.0,
+                             m.laneTime,
+                             m.right,
+                             m.left,
+                             static_cast<double>(m.row),
+                             static_cast<double>(m.from),
+                             m.pixelsPerSecond,
+                             e.PresentAt(),
+                             static_cast<double>(e.FrameCount())};
+  std::copy(values, values + 10, out);
+  return out;
+}
+
 }  // extern "C"
 
 void KeepWebHooks() {
   // Taking their addresses is enough for the linker; they are never called from here.
   static volatile const void* kept[] = {reinterpret_cast<const void*>(&zolvani_use_bank),
                                         reinterpret_cast<const void*>(&zolvani_pref_int),
-                                        reinterpret_cast<const void*>(&zolvani_stage_questions)};
+                                        reinterpret_cast<const void*>(&zolvani_stage_questions),
+                                        reinterpret_cast<const void*>(&zolvani_lane_mark)};
   (void)kept;
 }
 

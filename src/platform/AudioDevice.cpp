@@ -8,6 +8,67 @@
 #include <dlfcn.h>
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// SDL fills the buffers of a ScriptProcessor from the mixer (through a converter when the context's
+// rate is not the mixer's). Its handler is wrapped so that each buffer's own playbackTime is kept
+// (the context's time at which its first frame plays) and the frames handed to the browser counted.
+EM_JS(void, zolvani_sound_watch, (), {
+  var sdl = Module['SDL2'];
+  var node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+  if (!node || typeof node.onaudioprocess != 'function') return;
+  var fill = node.onaudioprocess;
+  var sound = {playback : -1, start : 0, frames : 0, first : -1};
+  Module.zolvaniSound = sound;
+  node.onaudioprocess = function(e) {
+    sound.playback = e.playbackTime;
+    sound.start = sound.frames;
+    sound.frames += e.outputBuffer.length;
+    fill(e);
+  };
+});
+// When the first frame of the buffer the mixer is about to render will be heard, in seconds of the
+// page's clock (performance.now(), which the steady clock reads here); 0 when the page cannot tell.
+// `rendered` is what the mixer has rendered for the device before, in buffers of `frames`, counted
+// from the first buffer SDL asked for (its converter starts empty then). The context's time becomes
+// the page's through the output's own timestamp (which time the speakers play when), or failing
+// that the latencies it reports.
+//
+// Where the context's rate is not the mixer's, SDL 2's converter (its AudioStream) takes the input
+// in pieces of `take` frames, the larger of a buffer and its resampler's padding (at 48 to 44.1 kHz
+// 558 frames, gathered from two buffers), and makes of each whole piece only the whole output
+// frames it spans, dropping the fraction: 558 frames become 512, not 512.66, so what is heard runs
+// 0.13 % ahead of the rates' ratio (78 ms a minute). The first piece lacks the padding's worth,
+// which the resampler holds back to look ahead.
+EM_JS(double, zolvani_sound_heard_at, (double rendered, int frames, int rate), {
+  var sound = Module.zolvaniSound;
+  var context = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (!sound || sound.playback < 0 || !context) return 0;
+  if (sound.first < 0) sound.first = sound.start;
+  var out = context.sampleRate;
+  var frame = rendered;
+  if (out != rate) {
+    var padding = rate > out ? Math.floor((512 * rate + out - 1) / out) : 512;
+    var take = Math.max(padding, frames);
+    var first = take - padding;
+    var given = Math.floor(take * out / rate);
+    if (rendered < first) {
+      frame = rendered * out / rate;
+    } else {
+      var piece = Math.floor((rendered - first) / take);
+      frame = Math.floor(first * out / rate) + piece * given + (rendered - first - piece * take) * out / rate;
+    }
+  }
+  var at = sound.playback + (sound.first + frame - sound.start) / out;
+  var stamp = typeof context.getOutputTimestamp == 'function' ? context.getOutputTimestamp() : null;
+  if (stamp && stamp.performanceTime > 0)
+    return (stamp.performanceTime + (at - stamp.contextTime) * 1000) / 1000;
+  var behind = (context.baseLatency || 0) + (context.outputLatency || 0);
+  return (performance.now() + (at - context.currentTime + behind) * 1000) / 1000;
+});
+#endif
+
 namespace platform {
 
 namespace {
@@ -59,6 +120,9 @@ AudioDevice::AudioDevice(Render r, const std::function<void(const std::string&)>
     return;
   }
   if (have.samples > 0) bufferFrames = have.samples;
+#ifdef __EMSCRIPTEN__
+  zolvani_sound_watch();
+#endif
   SDL_PauseAudioDevice(device, 0);
 }
 
@@ -69,8 +133,13 @@ AudioDevice::~AudioDevice() {
 void AudioDevice::Callback(void* userdata, uint8_t* stream, int bytes) {
   auto* self = static_cast<AudioDevice*>(userdata);
   std::memset(stream, 0, static_cast<size_t>(bytes));
-  if (self->render)
-    self->render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+  const int frames = bytes / static_cast<int>(2 * sizeof(float));
+  double heardAt = 0;
+#ifdef __EMSCRIPTEN__
+  heardAt = zolvani_sound_heard_at(static_cast<double>(self->framesRendered), frames, RATE);
+  self->framesRendered += frames;
+#endif
+  if (self->render) self->render(reinterpret_cast<float*>(stream), frames, heardAt);
 }
 
 }  // namespace platform

@@ -8,9 +8,11 @@ namespace platform {
 // The sound device: 48 kHz, stereo, 32-bit float, 512 frames a buffer (about 11 ms, so a press is
 // heard at once). SDL's audio thread calls `render` to fill each buffer (interleaved left/right);
 // it must not block. When no device opens, one line says so and the game goes on silent.
+// In a page, `heardAt` says when the first frame of the buffer will be heard (engine::SteadySeconds(),
+// read off the audio context's own clock); elsewhere it is 0 (SDL cannot tell).
 class AudioDevice {
  public:
-  using Render = std::function<void(float* interleavedStereo, int frames)>;
+  using Render = std::function<void(float* interleavedStereo, int frames, double heardAt)>;
   static constexpr int RATE = 48000;
   static constexpr int BUFFER_FRAMES = 512;
 
@@ -27,6 +29,7 @@ class AudioDevice {
   Render render;
   uint32_t device = 0;
   int bufferFrames = BUFFER_FRAMES;
+  int64_t framesRendered = 0;  // in a page: what the mixer has rendered for the device so far
 };
 
 }  // namespace platform

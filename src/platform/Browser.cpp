@@ -30,6 +30,11 @@ EM_JS(void, zolvani_page_frames_done, (), {
 EM_JS(void, zolvani_page_exited, (int code), {
   if (typeof zolvaniPage != 'undefined' && typeof zolvaniPage.exited == 'function') zolvaniPage.exited(code);
 });
+// Inside an animation frame the document's timeline stands at that frame's time.
+EM_JS(double, zolvani_animation_frame_ms, (), {
+  var t = typeof document != 'undefined' && document.timeline ? document.timeline.currentTime : null;
+  return typeof t == 'number' && t > 0 ? t : 0;
+});
 // What pre.js found when it read the data folder in from the browser's storage.
 EM_JS(int, zolvani_storage_kept, (), { return Module.zolvaniStorage == false ? 0 : 1; });
 EM_JS(void, zolvani_sync_storage, (), {
@@ -76,6 +81,10 @@ unsigned PageWindowFlags() {
   return SDL_WINDOW_ALLOW_HIGHDPI;
 }
 
+double AnimationFrameTime() {
+  return zolvani_animation_frame_ms() / 1000;
+}
+
 bool StorageKept() {
   return zolvani_storage_kept() != 0;
 }
@@ -105,6 +114,10 @@ bool PageCanvasSize(int&, int&) {
 }
 
 unsigned PageWindowFlags() {
+  return 0;
+}
+
+double AnimationFrameTime() {
   return 0;
 }
 

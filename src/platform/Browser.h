@@ -21,6 +21,11 @@ unsigned PageWindowFlags();
 // a browser runs `frame` on its animation frames, which pace it, and this never returns there.
 void RunFrames(const std::function<bool()>& frame, const std::function<void()>& between);
 
+// The time of the browser's animation frame being drawn (seconds of the steady clock: the page's
+// performance.now()); 0 where there is none (the desktop). The browser shows what is drawn in one
+// animation frame when the next begins.
+double AnimationFrameTime();
+
 // False where what is saved will not outlive the page: a browser that refused its storage.
 bool StorageKept();
 

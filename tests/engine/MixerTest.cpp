@@ -352,6 +352,38 @@ TEST(Mixer, WhatIsHeardFollowsTheDeviceOwnCallsAtItsOwnRate) {
   EXPECT_EQ(silent.HeardOffset(), 0) << "without a device, what is rendered is what is heard";
 }
 
+// A page's device says when each buffer will be heard, far after its call (the browser's output
+// latency), and some of those times come late; the heard position is reckoned from the times kept on
+// schedule, even for a moment before the last buffer is heard.
+TEST(Mixer, ADeviceThatSaysWhenEachBufferIsHeardIsFollowedFromThose) {
+  constexpr int BUFFER = 512;
+  struct Case {
+    const char* what;
+    double pace, late;  // the device's rate over the nominal one; how late some of its times come
+  };
+  for (Case c : {Case{"exact", 1.0, 0}, Case{"0.13 % fast, late times", 1.0013, 0.0029}}) {
+    SCOPED_TRACE(c.what);
+    Mixer mixer;
+    mixer.SetDeviceBufferFrames(BUFFER);
+    auto id = mixer.Play(Constant(0.1f, 10 * Mixer::RATE), 1, true);
+    std::vector<float> out(2 * BUFFER);
+    const double period = BUFFER / (Mixer::RATE * c.pace);
+    double heardAt = 1.06;  // called at 1 s, heard 60 ms later
+    // The last buffer's time comes late, as every third does.
+    for (int call = 0; call < 200; ++call, heardAt += period)
+      mixer.Render(out.data(), BUFFER, 0, heardAt + (call % 3 == 1 ? c.late : 0));
+    const double last = heardAt - period;
+    const double reported = mixer.Position(id);
+    const double lastStart = reported - static_cast<double>(BUFFER) / Mixer::RATE;
+    // The rate is measured from the calls' own times, the last one late.
+    EXPECT_NEAR(mixer.DeviceRate(), Mixer::RATE * c.pace, Mixer::RATE * 0.003);
+    for (double after : {-0.05, -0.01, 0.0, 0.008}) {
+      const double heard = reported + mixer.HeardOffset(last + after);
+      EXPECT_NEAR(heard, lastStart + after * c.pace, 1.5e-4) << after;
+    }
+  }
+}
+
 // ---- clips from files ----
 
 TEST(AudioClip, AStreamPlaysTheSameSamplesAsTheDecodedClipAndLoopsSeamlessly) {

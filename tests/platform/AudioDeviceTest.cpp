@@ -20,7 +20,7 @@ TEST(AudioDeviceTest, OpeningThroughAlsaPrintsNothingButTheGamesOneLine) {
   bool open = false;
   ::testing::internal::CaptureStderr();
   {
-    platform::AudioDevice device([](float*, int) {},
+    platform::AudioDevice device([](float*, int, double) {},
                                  [&](const std::string& line) { logged.push_back(line); });
     open = device.IsOpen();
   }

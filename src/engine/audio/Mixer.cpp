@@ -180,13 +180,21 @@ double Mixer::DeviceRate() const {
 
 double Mixer::HeardOffset(double at) const {
   if (deviceBufferFrames <= 0) return 0;
+  constexpr double LONGEST_GUESS = 0.1;
+  if (at <= 0) at = SteadySeconds();
+  if (lastTiming.heardAt > 0) {
+    // The device said when the last buffer begins to be heard: what is heard at `at` is reckoned
+    // from there at its rate (before then, the buffers before it). Far past it the device has
+    // stalled, as below.
+    const double rate = lastTiming.rate > 0 ? lastTiming.rate : RATE;
+    const double since = std::clamp(at - lastTiming.heardAt, -1.0, LONGEST_GUESS);
+    return (since * rate - lastTiming.frames) / RATE;
+  }
   const double buffer = static_cast<double>(deviceBufferFrames);
   // Without a measured rate the device has hardly started: a report is on average half a buffer old.
   if (lastTiming.rate <= 0) return -1.5 * buffer / RATE;
-  if (at <= 0) at = SteadySeconds();
   // A report is as of the end of the buffer rendered when the device called; it then began to play
   // the buffer before. Far past the last call the device has stalled: what is heard stops too.
-  constexpr double LONGEST_GUESS = 0.1;
   const double since = std::clamp(at - lastTiming.calledAt, 0.0, LONGEST_GUESS);
   return (since * lastTiming.rate - 2 * buffer) / RATE;
 }
@@ -212,10 +220,14 @@ std::vector<float> Mixer::RenderForTest(int frames) {
 
 // ---- audio thread ----
 
-void Mixer::Render(float* out, int frames, double calledAt) {
+void Mixer::Render(float* out, int frames, double calledAt, double heardAt) {
   if (frames <= 0) return;
-  // The time of the call and the frames asked for before it: the device's own clock.
-  if (calledAt <= 0) calledAt = SteadySeconds();
+  // The time of the call and the frames asked for before it: the device's own clock. A device that
+  // says when each buffer is heard keeps its clock in those times.
+  if (heardAt > 0)
+    calledAt = heardAt;
+  else if (calledAt <= 0)
+    calledAt = SteadySeconds();
   const int slot = calls % TIMING_CALLS, oldest = calls >= TIMING_CALLS ? (calls + 1) % TIMING_CALLS : 0;
   callTimes[slot] = calledAt;
   callFrames[slot] = framesAsked;
@@ -226,7 +238,9 @@ void Mixer::Render(float* out, int frames, double calledAt) {
   if (const double span = calledAt - callTimes[oldest]; calls > 8 && span > 0.25) {
     rate = static_cast<double>(callFrames[slot] - callFrames[oldest]) / span;
     // A call can come late (the thread woke late), never early: the device itself plays on at its
-    // rate. The earliest time any recent call puts this one at is the device's.
+    // rate. The earliest time any recent call puts this one at is the device's. So it is with a
+    // page's heard times: the context stamps a buffer with its clock when the page gets to it,
+    // a render quantum or a few late (steps of 0 to 29 ms seen for 11.6 ms buffers).
     for (int back = 1; back < std::min(calls, ENVELOPE_CALLS); ++back) {
       const int j = (slot - back + TIMING_CALLS) % TIMING_CALLS;
       steadyAt =
@@ -278,7 +292,7 @@ void Mixer::Render(float* out, int frames, double calledAt) {
     statusLocal.push_back({v.id, v.pausing ? v.pausedAt : v.position, v.paused || v.pausing});
   if (mutex.try_lock()) {
     snapshot.assign(statusLocal.begin(), statusLocal.end());
-    timing = {steadyAt, rate};
+    timing = {steadyAt, rate, heardAt > 0 ? steadyAt : 0, frames};
     snapshotSeq = appliedSeq;
     ended.insert(ended.end(), endedLocal.begin(), endedLocal.end());
     mutex.unlock();

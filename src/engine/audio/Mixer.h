@@ -75,7 +75,10 @@ class Mixer {
   // ---- audio thread ----
   // Adds nothing outside [-1, 1]; writes every sample of `out` (2 * frames floats). `calledAt` is
   // when the device called (SteadySeconds(); 0: now), what the heard position is reckoned from.
-  void Render(float* interleavedStereo, int frames, double calledAt = 0);
+  // A device that can say when the first frame of this buffer will be heard (a page's audio
+  // context, whose output lags its calls by far more than a buffer) gives `heardAt` (SteadySeconds())
+  // instead: the heard position and the rate are then reckoned from those times.
+  void Render(float* interleavedStereo, int frames, double calledAt = 0, double heardAt = 0);
 
  private:
   enum class Kind { PLAY, STOP, PAUSE, RESUME, VOLUME, LOOP, SEEK };
@@ -97,7 +100,9 @@ class Mixer {
   // When the device last called (SteadySeconds()) and the rate its calls keep.
   struct Timing {
     double calledAt = 0;
-    double rate = 0;  // 0: not yet measured
+    double rate = 0;     // 0: not yet measured
+    double heardAt = 0;  // when the last buffer's first frame is heard, where the device says; else 0
+    int frames = 0;      // the last buffer's
   };
   // Recent calls of the device (its time, frames asked for so far), a ring: the rate is measured
   // over it. About 1.4 s of 512-frame buffers.
