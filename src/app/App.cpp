@@ -470,7 +470,8 @@ int RunWindowed(AppOptions& o, const AppProbe* probe) {
       SDL_RenderPresent(sdlRenderer);
     }
     const double presented = engine::SteadySeconds();
-    if (!platform::IN_BROWSER) lead.Add(presented - workStart);
+    // A new screen's first frame may wait for its pictures: it says nothing of the frames after it.
+    if (!platform::IN_BROWSER && !renderer.NewScreenDrawn()) lead.Add(presented - workStart);
     if (probe && probe->presented) probe->presented(presented);
     if (e.Prefs().Saves() != saves) {
       saves = e.Prefs().Saves();

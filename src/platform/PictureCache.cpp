@@ -154,9 +154,9 @@ PictureCache::PictureCache(SDL_Renderer* r, const engine::Resources& res, Log l,
       budget(budgetBytes) {}
 PictureCache::~PictureCache() = default;
 
-void PictureCache::RasteriseOffFrame(bool offFrame) {
+void PictureCache::RasteriseOffFrame(bool offFrame, PictureWorker::Rasteriser rasterise) {
   Install(worker->Take());
-  worker = std::make_unique<PictureWorker>(offFrame);
+  worker = std::make_unique<PictureWorker>(offFrame, std::move(rasterise));
   waiting.clear();  // what the old worker had in hand is asked for again
 }
 
@@ -328,21 +328,27 @@ SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h, bool* 
   if (auto it = rasters.find(key); it != rasters.end()) return found(it->second);
   if (refused.count(key)) return nullptr;
   // Being made, or over this frame's budget: stretch the nearest size there is, and make this one on a
-  // later frame.
+  // later frame. A new screen's first frame waits for what is being made, as for what it asks for.
   const bool beingMade = waiting.count(key) > 0;
-  if (beingMade || (rastersThisFrame >= RASTER_BUDGET && !wholeFrame)) {
-    if (Raster* nearest = Nearest(path, w, h)) return found(*nearest);
+  const bool waitForIt = beingMade && wholeFrame && worker->OffFrame();
+  if (!waitForIt && (beingMade || (rastersThisFrame >= RASTER_BUDGET && !wholeFrame))) {
+    Raster* nearest = Nearest(path, w, h);
+    if (beingMade) ++lateThisFrame;
+    if (nearest) return found(*nearest);
     if (beingMade) return nullptr;
   }
-  ++rastersThisFrame;
-  if (!Rasterise(path, s, w, h)) return nullptr;
+  if (!beingMade) {
+    ++rastersThisFrame;
+    if (!Rasterise(path, s, w, h)) return nullptr;
+  }
   if (worker->OffFrame()) {
     if (waitUntil == std::chrono::steady_clock::time_point{})
-      waitUntil = std::chrono::steady_clock::now() + FRAME_WAIT;
+      waitUntil = std::chrono::steady_clock::now() + (wholeFrame ? FIRST_FRAME_WAIT : FRAME_WAIT);
     worker->WaitUntil(waitUntil);
   }
   Install(worker->Take());  // in place, it is made already
   if (auto it = rasters.find(key); it != rasters.end()) return found(it->second);
+  ++lateThisFrame;
   Raster* nearest = waiting.count(key) ? Nearest(path, w, h) : nullptr;
   return nearest ? found(*nearest) : nullptr;
 }
@@ -426,6 +432,8 @@ void PictureCache::EndFrame(bool newScreen) {
     }
   }
   ++frame;
+  lateLastFrame = lateThisFrame;
+  lateThisFrame = 0;
   rastersThisFrame = 0;
   wholeFrame = false;
   waitUntil = {};

@@ -35,6 +35,13 @@ class PictureCache {
   static constexpr size_t DEFAULT_BUDGET = 32u << 20;
   // A raster not drawn for this many frames (some three seconds) is let go.
   static constexpr long UNSEEN_FRAMES = 180;
+  // How long a frame waits for pictures rasterised off it: the usual ones are there on the frame that
+  // asks for them, and a slow one costs a frame this much once, not seconds.
+  static constexpr std::chrono::milliseconds FRAME_WAIT{20};
+  // A new screen's first frame waits longer: it is presented with every picture in sight, the
+  // screen before staying on show meanwhile, rather than half drawn at a large window size. Bounded,
+  // so that a picture slower still shows late instead of stalling the change of screens.
+  static constexpr std::chrono::milliseconds FIRST_FRAME_WAIT{400};
   PictureCache(SDL_Renderer* renderer, const engine::Resources& resources, Log log,
                size_t budgetBytes = DEFAULT_BUDGET);
   ~PictureCache();
@@ -59,10 +66,14 @@ class PictureCache {
   // SVG pictures are rasterised off the frame when the renderer draws into a window (a slow one then
   // shows late rather than stalling the game), in place on an off-screen canvas (headless runs and
   // their screenshots show every picture on the frame that asks for it).
-  void RasteriseOffFrame(bool offFrame);
+  // `rasterise` stands in for the rasteriser (a test's slow one).
+  void RasteriseOffFrame(bool offFrame, PictureWorker::Rasteriser rasterise = {});
   bool OffFrame() const { return worker->OffFrame(); }
   // Pictures being rasterised off the frame.
   size_t Pending() const { return worker->Pending(); }
+  // Pictures the last frame ended asked for and showed late: a stand-in of another size, or nothing,
+  // while they were being made.
+  int LateLastFrame() const { return lateLastFrame; }
   size_t RasterCount() const { return rasters.size(); }
   size_t RasterBytes() const { return bytes; }
   // The width and height an SVG's root element gives (width/height, else its view box); false when
@@ -109,14 +120,12 @@ class PictureCache {
   std::set<std::string> reported;
   std::set<std::tuple<std::string, int, int>> waiting;  // being rasterised off the frame
   std::set<std::tuple<std::string, int, int>> refused;  // sizes that cannot be made: not tried again
-  // How long a frame waits for pictures rasterised off it: the usual ones are there on the frame that
-  // asks for them, and a slow one costs a frame this much once, not seconds.
-  static constexpr std::chrono::milliseconds FRAME_WAIT{20};
-  std::chrono::steady_clock::time_point waitUntil{};  // this frame's deadline, once a picture is asked
+  std::chrono::steady_clock::time_point waitUntil{};    // this frame's deadline, once a picture is asked
   std::unique_ptr<PictureWorker> worker;
   TexturePtr white;
   long frame = 0;
   int rastersThisFrame = 0;
+  int lateThisFrame = 0, lateLastFrame = 0;
   bool wholeFrame = false;  // no limit on the rasters made this frame
   size_t budget;
   size_t bytes = 0;

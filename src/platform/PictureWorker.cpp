@@ -24,10 +24,12 @@ void PictureWorker::FreeSurface::operator()(SDL_Surface* s) const {
   if (s) SDL_FreeSurface(s);
 }
 
-PictureWorker::PictureWorker(bool offFrame) : shared(std::make_shared<Shared>()) {
+PictureWorker::PictureWorker(bool offFrame, Rasteriser r)
+    : rasterise(r ? std::move(r) : Rasteriser(&PictureWorker::Rasterise)),
+      shared(std::make_shared<Shared>()) {
 #ifdef ZOLVANI_PICTURE_THREAD
   if (offFrame) {
-    thread = std::thread([state = shared] {
+    thread = std::thread([state = shared, rasterise = rasterise] {
       std::unique_lock lock(state->mutex);
       while (true) {
         state->wake.wait(lock, [&] { return state->stopping || !state->jobs.empty(); });
@@ -36,7 +38,7 @@ PictureWorker::PictureWorker(bool offFrame) : shared(std::make_shared<Shared>())
         state->jobs.pop_front();
         state->busy = true;
         lock.unlock();
-        Done result = Rasterise(std::move(job));
+        Done result = rasterise(std::move(job));
         lock.lock();
         state->busy = false;
         state->done.push_back(std::move(result));
@@ -72,7 +74,7 @@ PictureWorker::~PictureWorker() {
 
 void PictureWorker::Post(Job job) {
   if (!thread.joinable()) {
-    Done result = Rasterise(std::move(job));
+    Done result = rasterise(std::move(job));
     std::lock_guard lock(shared->mutex);
     ++shared->pending;
     shared->done.push_back(std::move(result));

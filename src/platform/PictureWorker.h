@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -36,7 +37,9 @@ class PictureWorker {
     std::string error;
   };
 
-  explicit PictureWorker(bool offFrame);
+  // What makes a picture; Rasterise unless a test stands in a slower one.
+  using Rasteriser = std::function<Done(Job)>;
+  explicit PictureWorker(bool offFrame, Rasteriser rasterise = {});
   ~PictureWorker();
   PictureWorker(const PictureWorker&) = delete;
   PictureWorker& operator=(const PictureWorker&) = delete;
@@ -55,6 +58,7 @@ class PictureWorker {
 
  private:
   struct Shared;
+  Rasteriser rasterise;
   std::shared_ptr<Shared> shared;  // the thread holds it too: it may outlive the worker at exit
   std::thread thread;
 };

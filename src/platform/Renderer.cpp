@@ -97,6 +97,7 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   const bool newScreen = engine.ActiveSceneName() != sceneDrawn || &engine.ActiveScene() != sceneDrawnAt;
   sceneDrawn = engine.ActiveSceneName();
   sceneDrawnAt = &engine.ActiveScene();
+  newScreenDrawn = newScreen;
   if (newScreen) pictures.NewScreen();
   std::swap(scalesBefore, scalesNow);
   scalesNow.clear();
@@ -129,6 +130,10 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   // The first frame of a new screen is in the target now: what the screen before showed goes.
   texts.EndFrame(newScreen);
   pictures.EndFrame(newScreen);
+  if (newScreen && pictures.LateLastFrame() > 0 && log)
+    log("the first frame of " + sceneDrawn + " showed " + std::to_string(pictures.LateLastFrame()) +
+        " pictures late: they took longer than " + std::to_string(PictureCache::FIRST_FRAME_WAIT.count()) +
+        " ms to make");
   if (!fontReported && !fonts.LastError().empty()) {
     fontReported = true;
     if (log) log(fonts.LastError());

@@ -53,6 +53,8 @@ class Renderer {
   void Invalidate() { previous = Frame{}; }
   // The target's rectangles the last Draw changed: what a present has to show.
   const std::vector<SDL_Rect>& Changed() const { return changed; }
+  // Whether the last Draw was a new screen's first frame (it may have waited for its pictures).
+  bool NewScreenDrawn() const { return newScreenDrawn; }
   SDL_Renderer* Sdl() const { return renderer; }
   TextRenderer& Texts() { return texts; }
   PictureCache& Pictures() { return pictures; }
@@ -137,6 +139,7 @@ class Renderer {
   // The scene the last frame drew: a frame of another is a new screen's first.
   std::string sceneDrawn;
   const void* sceneDrawnAt = nullptr;
+  bool newScreenDrawn = false;
 };
 
 }  // namespace platform

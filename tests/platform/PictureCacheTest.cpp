@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameHarness.h"
@@ -429,6 +430,65 @@ TEST_F(PictureCacheTest, OffTheFrameASlowPictureHoldsUpNeitherTheFrameNorTheEnd)
     start = Clock::now();
   }
   EXPECT_LT(seconds(start), 0.5) << "the end waited on the picture";
+}
+
+// Every picture takes 60 ms to make, off the frame. A new screen's first frame waits for what it
+// shows (so the window never presents it half drawn), up to a bound; any later frame waits no longer
+// than a normal one, and what is late then shows a frame or two later.
+TEST_F(PictureCacheTest, ANewScreensFirstFrameWaitsForItsPicturesAndLaterFramesDoNot) {
+  using namespace std::chrono_literals;
+  using Clock = std::chrono::steady_clock;
+  SvgFiles files;
+  std::vector<std::string> pictures;
+  for (int i = 0; i < 12; ++i)
+    pictures.push_back(files.Write("p" + std::to_string(i) + ".svg",
+                                   Svg(R"(<rect width="100" height="100" fill="#0f0"/>)")));
+  platform::HeadlessCanvas canvas(100, 100);
+  ASSERT_TRUE(canvas.Ok()) << canvas.Error();
+  platform::PictureCache cache(canvas.Renderer(), files.resources,
+                               [](const std::string& l) { ADD_FAILURE() << l; });
+  constexpr auto slow = 60ms;
+  cache.RasteriseOffFrame(true, [&](platform::PictureWorker::Job job) {
+    std::this_thread::sleep_for(slow);
+    return platform::PictureWorker::Rasterise(std::move(job));
+  });
+  ASSERT_TRUE(cache.OffFrame());
+  auto since = [](Clock::time_point t) { return Clock::now() - t; };
+
+  // The first frame: both pictures are there, which took both their times.
+  cache.NewScreen();
+  auto start = Clock::now();
+  EXPECT_NE(cache.Picture(pictures[0], 64, 64), nullptr);
+  EXPECT_NE(cache.Picture(pictures[1], 64, 64), nullptr);
+  EXPECT_GE(since(start), 2 * slow);
+  cache.EndFrame(true);
+  EXPECT_EQ(cache.LateLastFrame(), 0);
+
+  // A later frame asks for a new one: it is not waited for beyond the normal limit.
+  start = Clock::now();
+  EXPECT_EQ(cache.Picture(pictures[2], 64, 64), nullptr) << "waited for the whole picture";
+  EXPECT_LT(since(start), slow);
+  EXPECT_NE(cache.Picture(pictures[0], 64, 64), nullptr) << "what is made is still drawn";
+  cache.EndFrame();
+  EXPECT_EQ(cache.LateLastFrame(), 1);
+
+  // The next screen's first frame waits for it too, though it was asked for before.
+  cache.NewScreen();
+  EXPECT_NE(cache.Picture(pictures[2], 64, 64), nullptr);
+  cache.EndFrame(true);
+
+  // A screen of more than the bound's worth waits for the bound, not for all of it.
+  cache.NewScreen();
+  start = Clock::now();
+  int shown = 0;
+  for (size_t i = 3; i < pictures.size(); ++i) shown += cache.Picture(pictures[i], 64, 64) != nullptr;
+  const auto took = since(start);
+  EXPECT_GE(took, platform::PictureCache::FIRST_FRAME_WAIT);
+  EXPECT_LT(took, platform::PictureCache::FIRST_FRAME_WAIT + 2 * slow + 100ms);
+  EXPECT_GE(shown, 5);
+  EXPECT_LT(shown, 9);
+  cache.EndFrame(true);
+  EXPECT_EQ(cache.LateLastFrame(), 9 - shown);
 }
 
 }  // namespace
