@@ -166,6 +166,9 @@ class Engine {
   // Puts the focus on a button or slider the keyboard can reach now (a screen's first choice);
   // false, and the focus left as it was, for one it cannot.
   bool SetFocus(Object* object) { return keyboard.Set(object); }
+  // Makes a member of a focus group the one Tab enters the group on (a chart's chosen day); a focus
+  // inside the group follows it.
+  void ChooseInFocusGroup(Object* member) { keyboard.Choose(member); }
   // The topmost panel covering the screen, or nullptr.
   Object* CoveringPanel() const {
     auto covers = keyboard.Now().covers;
