@@ -158,7 +158,7 @@ class Engine {
   Button* ButtonAt(Vec2 point) const;
   // The keyboard focus: on a button or a slider, held inside a panel that covers the screen
   // (KeyboardFocus.h). Tab and the arrows move it, Enter and Space press the button, ← and → move
-  // the slider.
+  // the slider, or to the next member of a focus group.
   Object* Focused() const { return keyboard.Focused(); }
   Button* FocusedButton() const { return keyboard.FocusedButton(); }
   Slider* FocusedSlider() const { return keyboard.FocusedSlider(); }
