@@ -542,6 +542,8 @@ void Engine::KeyDown(const InputEvent& e) {
     s->Step(e.key == "Left" ? -1 : 1);
     return;
   }
+  // So does a focus group, among its members (the record's chart, from day to day).
+  if ((e.key == "Left" || e.key == "Right") && keyboard.Step(e.key == "Left" ? -1 : 1)) return;
   // Enter and Space press the button the focus ring is on, even where another button binds them
   // (music select's Decide, the tutorial's bubble): the ring says what the key will do.
   if (e.key == "Return" || e.key == "Space") {

@@ -158,7 +158,7 @@ class Engine {
   Button* ButtonAt(Vec2 point) const;
   // The keyboard focus: on a button or a slider, held inside a panel that covers the screen
   // (KeyboardFocus.h). Tab and the arrows move it, Enter and Space press the button, ← and → move
-  // the slider.
+  // the slider, or to the next member of a focus group.
   Object* Focused() const { return keyboard.Focused(); }
   Button* FocusedButton() const { return keyboard.FocusedButton(); }
   Slider* FocusedSlider() const { return keyboard.FocusedSlider(); }
@@ -166,6 +166,9 @@ class Engine {
   // Puts the focus on a button or slider the keyboard can reach now (a screen's first choice);
   // false, and the focus left as it was, for one it cannot.
   bool SetFocus(Object* object) { return keyboard.Set(object); }
+  // Makes a member of a focus group the one Tab enters the group on (a chart's chosen day); a focus
+  // inside the group follows it.
+  void ChooseInFocusGroup(Object* member) { keyboard.Choose(member); }
   // The topmost panel covering the screen, or nullptr.
   Object* CoveringPanel() const {
     auto covers = keyboard.Now().covers;

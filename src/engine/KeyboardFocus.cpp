@@ -82,6 +82,7 @@ void KeyboardFocus::Focus(Object* object) {
   }
   focused = object ? object->GetHandle() : Handle();
   if (!object) return;
+  if (GroupOf(*object)) Choose(object);
   if (auto* b = object->GetComponent<Button>()) b->focused = true;
   if (auto* s = object->GetComponent<Slider>()) s->focused = true;
 }
@@ -95,13 +96,16 @@ bool KeyboardFocus::Set(Object* object) {
 
 void KeyboardFocus::Move(int direction) {
   Track();
-  const std::vector<Object*> stops = Now().stops;
+  const std::vector<Object*> stops = TabStops(Now().stops);
   if (stops.empty()) {
     Focus(nullptr);
     return;
   }
   const auto count = static_cast<long>(stops.size());
-  auto it = std::find(stops.begin(), stops.end(), Focused());
+  Object* now = Focused();
+  Object* group = now ? GroupOf(*now) : nullptr;
+  auto it = std::find_if(stops.begin(), stops.end(),
+                         [&](Object* o) { return o == now || (group && GroupOf(*o) == group); });
   long index;
   if (it == stops.end())
     index = direction >= 0 ? 0 : count - 1;
@@ -148,6 +152,61 @@ void KeyboardFocus::Track() {
 void KeyboardFocus::Clear() {
   Focus(nullptr);
   covers.clear();
+  chosen.clear();
+}
+
+Object* KeyboardFocus::GroupOf(const Object& o) {
+  for (Object* p = o.Parent(); p; p = p->Parent())
+    if (p->FocusGroup()) return p;
+  return nullptr;
+}
+
+std::vector<Object*> KeyboardFocus::TabStops(const std::vector<Object*>& stops) const {
+  std::vector<Object*> out;
+  std::vector<Object*> groups;
+  for (Object* o : stops) {
+    Object* group = GroupOf(*o);
+    if (!group) {
+      out.push_back(o);
+      continue;
+    }
+    if (Contains(groups, static_cast<const Object*>(group))) continue;
+    groups.push_back(group);
+    Object* pick = o;
+    for (const Choice& c : chosen)
+      if (c.group.Get() == group && Contains(stops, static_cast<const Object*>(c.member.Get())))
+        pick = c.member.Get();
+    out.push_back(pick);
+  }
+  return out;
+}
+
+void KeyboardFocus::Choose(Object* member) {
+  Object* group = member ? GroupOf(*member) : nullptr;
+  if (!group) return;
+  std::erase_if(chosen, [&](const Choice& c) { return !c.group || c.group.Get() == group; });
+  chosen.push_back({group->GetHandle(), member->GetHandle()});
+  Object* now = Focused();
+  if (now && now != member && GroupOf(*now) == group &&
+      Contains(Now().stops, static_cast<const Object*>(member)))
+    Focus(member);
+}
+
+bool KeyboardFocus::Step(int direction) {
+  Object* now = Focused();
+  Object* group = now ? GroupOf(*now) : nullptr;
+  if (!group) return false;
+  std::vector<Object*> members;
+  for (Object* o : Now().stops)
+    if (GroupOf(*o) == group) members.push_back(o);
+  auto it = std::find(members.begin(), members.end(), now);
+  if (it == members.end()) return true;
+  const long index = (it - members.begin()) + (direction < 0 ? -1 : 1);
+  if (index < 0 || index >= static_cast<long>(members.size())) return true;
+  Object* next = members[static_cast<size_t>(index)];
+  Focus(next);
+  if (auto* b = next->GetComponent<Button>()) b->Click();
+  return true;
 }
 
 }  // namespace engine

@@ -64,6 +64,10 @@ class Object : public std::enable_shared_from_this<Object> {
   void SetName(std::string n);
   const std::string& Tag() const { return tag; }
   void SetTag(std::string t) { tag = std::move(t); }
+  // The buttons and sliders below a focus group are one stop for Tab; ← and → move among them
+  // (KeyboardFocus.h). A scene file marks one with "focusGroup": true.
+  bool FocusGroup() const { return focusGroup; }
+  void SetFocusGroup(bool value) { focusGroup = value; }
 
   // Shown or hidden. Hidden objects (or objects under a hidden parent) get no Update, are not
   // drawn, take no input and leave every trigger area they were in.
@@ -167,6 +171,7 @@ class Object : public std::enable_shared_from_this<Object> {
   bool active = true;
   bool destroyed = false;
   bool ui = false;
+  bool focusGroup = false;
   RectTransform rect;
   Vec2 worldSize{1, 1};
   Vec3 localPosition{};

@@ -196,9 +196,9 @@ void ReadCollider(Object& o, const json& j) {
 }
 
 const std::set<std::string> KNOWN_KEYS = {
-    "name",  "tag",        "active",   "rect",     "pos",        "size",     "scale",
-    "image", "text",       "button",   "slider",   "scrollSnap", "animator", "collider",
-    "audio", "components", "children", "template", "overrides",  "style",    "comment"};
+    "name",     "tag",      "active",    "rect",       "pos",      "size",      "scale", "image",
+    "text",     "button",   "slider",    "scrollSnap", "animator", "collider",  "audio", "components",
+    "children", "template", "overrides", "style",      "comment",  "focusGroup"};
 
 constexpr int MAX_TEMPLATE_DEPTH = 8;
 constexpr int MAX_STYLE_DEPTH = 8;
@@ -355,6 +355,7 @@ Object* SceneLoader::BuildObject(Engine& engine, const json& spec, const std::st
     created.push_back(&o);
     o.SetTag(props.Text("tag"));
     o.SetActive(props.Flag("active", true));
+    o.SetFocusGroup(props.Flag("focusGroup", false));
     if (props.Has("rect")) {
       Properties r(j["rect"], "rect");
       r.OnlyKeys({"anchor", "pos", "size"});

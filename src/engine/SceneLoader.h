@@ -28,6 +28,8 @@ class Resources;
 //                                       bottomLeft bottomRight stretch)
 //     "pos": [x, y, z], "size": [w, h], a world object: world units (100 design pixels each)
 //     "scale": [sx, sy, sz],            optional local scale
+//     "focusGroup": false,              true: the buttons below are one keyboard stop, ← and → move
+//                                       among them (KeyboardFocus.h)
 //     "image":  { "picture": "images/x.svg", "color": "#rrggbb[aa]", "fill": 1.0,
 //                 "fillMethod": "horizontal|vertical|radial", "fillFromEnd": false,
 //                 "raycast": true, "corner": 0 },

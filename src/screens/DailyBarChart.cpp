@@ -167,6 +167,8 @@ void DailyBarChart::Highlight(int index) {
   highlight->SetActive(true);
   engine::Vec3 p = highlight->LocalPosition();
   highlight->SetLocalPosition({slotWidth * (static_cast<float>(index) + 0.5f), p.y, p.z});
+  // The chart is one stop for the keyboard (its object a focus group): Tab comes in on this day.
+  engine::Engine::Get().ChooseInFocusGroup(BarButton(index));
 }
 
 engine::Object* DailyBarChart::BarButton(int index) const {

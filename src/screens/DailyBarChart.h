@@ -15,6 +15,8 @@ namespace zolvani {
 // A bar chart of the correct answers of each of the last 31 days (sum of the four types), oldest
 // on the left, today marked. Drawn inside its object's rectangle from plain rectangles and labels;
 // the bar of the page the daily list shows is highlighted, and tapping a bar turns the list there.
+// Marked as a focus group in its scene, the chart is one keyboard stop standing on that bar; ← and →
+// go from day to day.
 class DailyBarChart : public engine::Component {
  public:
   static constexpr int DAYS = 31;

@@ -57,6 +57,15 @@ TEST_P(EveryScreenShots, EachScreenFromTheTitleFitsInThisLanguage) {
       {"record", tap("RecordButton", "Record")},
       {"record_report", tap("ReportButton", nullptr)},
       {"record_again", tap("ReportOkButton", nullptr)},
+      {"record_chart_focused",
+       [&] {
+         // The keyboard on the chart, two days back: the ring stands round the chosen bar.
+         auto on = [&s](const char* name) { return s.Eng().Focused() && s.Eng().Focused()->Name() == name; };
+         for (int i = 0; i < 12 && !on("DailyChartBar30"); ++i) s.H().Key("Tab");
+         s.H().Key("Left");
+         s.H().Key("Left");
+         return on("DailyChartBar28");
+       }},
       {"study_list", tap("StudyListButton", "StudyList")},
       {"study_list_page2", tap("NextPageButton", nullptr)},
       {"title_third", [&] { return s.Open("Title"); }},

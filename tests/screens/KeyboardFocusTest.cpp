@@ -76,7 +76,7 @@ TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
        },
        nullptr},
       {"tutorial", "Tutorial", [](Screens&) {}, "PauseButton"},
-      // The day buttons and the way back come before the thirty-one bars of the chart.
+      // The day buttons and the way back come before the chart, one stop on the day shown.
       {"record", "Record", [](Screens&) {}, "PreviousDayButton"},
   };
   for (const FocusCase& c : cases) {
@@ -97,7 +97,8 @@ TEST(KeyboardFocus, ReachesOnlyButtonsOnShowStartingAtTheMainOne) {
     }
     if (std::string(c.scene) == "Record") {
       auto title = std::find(round.begin(), round.end(), "TitleButton");
-      auto bar = std::find(round.begin(), round.end(), "DailyChartBar0");
+      auto bar = std::find(round.begin(), round.end(), "DailyChartBar30");
+      EXPECT_NE(bar, round.end()) << all;
       EXPECT_LT(title - round.begin(), bar - round.begin()) << all;
     }
   }

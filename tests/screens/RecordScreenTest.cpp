@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -195,6 +196,70 @@ TEST_F(RecordScreenTest, PagesTurnOneDayAtATimeAndTheChartFollows) {
   game.Engine().PushInput({engine::InputEvent::Type::POINTER_UP, {r.cx - 60, r.cy}});
   game.Step(2);
   EXPECT_EQ(List().CurrentPanel(), 13);
+}
+
+// The chart is one keyboard stop: Tab comes in on the chosen day and goes on past it, ← and → in it
+// choose days as a tap on their bars does, and outside it they still turn the pages.
+TEST_F(RecordScreenTest, TheChartIsOneKeyboardStopWhoseArrowsChooseTheDay) {
+  Open();
+  auto focused = [&] {
+    const engine::Object* o = game.Engine().Focused();
+    return o ? o->Name() : std::string("nothing");
+  };
+  // Once round with Tab, from the first control back to it.
+  game.Key("Tab");
+  const std::string first = focused();
+  std::vector<std::string> round{first};
+  for (int i = 0; i < 64; ++i) {
+    game.Key("Tab");
+    if (focused() == first) break;
+    round.push_back(focused());
+  }
+  std::string all;
+  for (auto& n : round) all += n + " ";
+  EXPECT_LE(round.size(), 12u) << all;
+  EXPECT_EQ(std::count_if(round.begin(), round.end(), [](auto& n) { return n.starts_with("DailyChartBar"); }),
+            1)
+      << all;
+  const auto back = std::find(round.begin(), round.end(), "TitleButton") - round.begin();
+  const auto chart = std::find(round.begin(), round.end(), "DailyChartBar30") - round.begin();
+  ASSERT_LT(chart, static_cast<long>(round.size())) << "Tab enters on today, the day shown: " << all;
+  ASSERT_LT(back, static_cast<long>(round.size())) << all;
+
+  // Into the chart from the way back, then two days back and one on.
+  while (focused() != "TitleButton") game.Key("Tab");
+  while (focused() != "DailyChartBar30") game.Key("Tab");
+  game.Key("Left");
+  game.Key("Left");
+  game.Key("Right");
+  game.Step(30);
+  EXPECT_EQ(focused(), "DailyChartBar29");
+  EXPECT_EQ(Chart().Highlighted(), 29);
+  EXPECT_EQ(List().CurrentPanel(), 29);
+  EXPECT_EQ(RowLabel(29, "DayText"), "2026/12/22");
+  const engine::Rect page = Content()->Children()[29]->ScreenRect(),
+                     list = game.Find("Scroll-Snap")->ScreenRect();
+  EXPECT_NEAR(page.cx, list.cx, 1) << "the chosen day's page is the one on show";
+
+  // Out and back in with Shift+Tab and Tab: in again on the chosen day.
+  game.Key("Tab", true);
+  EXPECT_EQ(focused(), round[static_cast<size_t>(chart) - 1]);
+  game.Key("Tab");
+  EXPECT_EQ(focused(), "DailyChartBar29");
+  game.Key("Tab");
+  EXPECT_EQ(focused(), round[(static_cast<size_t>(chart) + 1) % round.size()]);
+
+  // Off the chart, ← turns the page as before, and the chart is entered on that day.
+  game.Key("Left");
+  game.Step(30);
+  EXPECT_EQ(List().CurrentPanel(), 28);
+  game.Key("Tab", true);
+  EXPECT_EQ(focused(), "DailyChartBar28");
+  // The far end stays put.
+  for (int i = 0; i < 40; ++i) game.Key("Left");
+  game.Step(30);
+  EXPECT_EQ(focused(), "DailyChartBar0");
+  EXPECT_EQ(List().CurrentPanel(), 0);
 }
 
 TEST_F(RecordScreenTest, BackLoadsTheTitleAtOnce) {
