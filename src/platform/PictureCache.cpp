@@ -348,8 +348,9 @@ SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h, bool* 
   }
   Install(worker->Take());  // in place, it is made already
   if (auto it = rasters.find(key); it != rasters.end()) return found(it->second);
+  if (!waiting.count(key)) return nullptr;  // could not be made (said once)
   ++lateThisFrame;
-  Raster* nearest = waiting.count(key) ? Nearest(path, w, h) : nullptr;
+  Raster* nearest = Nearest(path, w, h);
   return nearest ? found(*nearest) : nullptr;
 }
 
