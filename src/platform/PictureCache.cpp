@@ -330,10 +330,10 @@ SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h, bool* 
   // Being made, or over this frame's budget: stretch the nearest size there is, and make this one on a
   // later frame. A new screen's first frame waits for what is being made, as for what it asks for.
   const bool beingMade = waiting.count(key) > 0;
-  const bool waitForIt = beingMade && wholeFrame && worker->OffFrame();
+  const bool waitForIt = beingMade && wholeFrame && worker->OffFrame() && !prefetching;
   if (!waitForIt && (beingMade || (rastersThisFrame >= RASTER_BUDGET && !wholeFrame))) {
     Raster* nearest = Nearest(path, w, h);
-    if (beingMade) ++lateThisFrame;
+    if (beingMade && !prefetching) ++lateThisFrame;
     if (nearest) return found(*nearest);
     if (beingMade) return nullptr;
   }
@@ -342,8 +342,8 @@ SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h, bool* 
     if (!Rasterise(path, s, w, h)) return nullptr;
   }
   if (worker->OffFrame()) {
-    if (waitUntil == std::chrono::steady_clock::time_point{})
-      waitUntil = std::chrono::steady_clock::now() + (wholeFrame ? FIRST_FRAME_WAIT : FRAME_WAIT);
+    if (prefetching) return nullptr;  // waited for once they are all asked for
+    StartWait();
     worker->WaitUntil(waitUntil);
   }
   Install(worker->Take());  // in place, it is made already
@@ -352,6 +352,19 @@ SDL_Texture* PictureCache::Picture(const std::string& path, int w, int h, bool* 
   ++lateThisFrame;
   Raster* nearest = Nearest(path, w, h);
   return nearest ? found(*nearest) : nullptr;
+}
+
+void PictureCache::StartWait() {
+  if (waitUntil == std::chrono::steady_clock::time_point{})
+    waitUntil = std::chrono::steady_clock::now() + (wholeFrame ? FIRST_FRAME_WAIT : FRAME_WAIT);
+}
+
+void PictureCache::Prefetch(bool on) {
+  prefetching = on && worker->OffFrame();
+  if (on || !worker->OffFrame()) return;
+  StartWait();
+  worker->WaitUntil(waitUntil);
+  Install(worker->Take());
 }
 
 SDL_Texture* PictureCache::RoundedRect(int w, int h, int radius, Uint32 rgb) {

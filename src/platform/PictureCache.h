@@ -59,6 +59,10 @@ class PictureCache {
   // This frame is a new screen's first: every picture it shows is made at its own size, none
   // stands in stretched from another size (the limit of rasters a frame is for animated scales).
   void NewScreen() { wholeFrame = true; }
+  // Between Prefetch(true) and Prefetch(false) the pictures asked for are started off the frame and
+  // not waited for; Prefetch(false) waits for them all at once, up to this frame's limit, so that the
+  // threads make them side by side. In place it does nothing.
+  void Prefetch(bool on);
   // Takes in the pictures rasterised off the frame since the last frame. With `newScreen` (the first
   // frame of a screen just loaded) every raster that frame did not draw goes at once: the screen
   // left is not kept beside the new one for UNSEEN_FRAMES.
@@ -108,6 +112,8 @@ class PictureCache {
   // Starts rasterising the picture for a w x h box; false (said once) when it is too large to.
   bool Rasterise(const std::string& path, const Source& source, int w, int h);
   void Install(std::vector<PictureWorker::Done> done);
+  // Sets this frame's deadline for pictures off the frame, when it has none yet.
+  void StartWait();
   // The raster of `path` nearest to w x h, to stand in while that size is made.
   Raster* Nearest(const std::string& path, int w, int h);
   static bool Opaque(SDL_Surface* surface);
@@ -127,6 +133,7 @@ class PictureCache {
   int rastersThisFrame = 0;
   int lateThisFrame = 0, lateLastFrame = 0;
   bool wholeFrame = false;  // no limit on the rasters made this frame
+  bool prefetching = false;
   size_t budget;
   size_t bytes = 0;
 };

@@ -16,7 +16,7 @@ struct PictureWorker::Shared {
   std::deque<Job> jobs;
   std::vector<Done> done;
   size_t pending = 0;  // posted, not yet taken
-  bool busy = false;
+  int busy = 0;        // threads drawing a picture
   bool stopping = false;
 };
 
@@ -29,26 +29,26 @@ PictureWorker::PictureWorker(bool offFrame, Rasteriser r)
       shared(std::make_shared<Shared>()) {
 #ifdef ZOLVANI_PICTURE_THREAD
   if (offFrame) {
-    thread = std::thread([state = shared, rasterise = rasterise] {
-      std::unique_lock lock(state->mutex);
-      while (true) {
-        state->wake.wait(lock, [&] { return state->stopping || !state->jobs.empty(); });
-        if (state->stopping) break;
-        Job job = std::move(state->jobs.front());
-        state->jobs.pop_front();
-        state->busy = true;
-        lock.unlock();
-        Done result = rasterise(std::move(job));
-        lock.lock();
-        state->busy = false;
-        state->done.push_back(std::move(result));
+    for (int i = 0; i < THREADS; ++i)
+      threads.emplace_back([state = shared, rasterise = rasterise] {
+        std::unique_lock lock(state->mutex);
+        while (true) {
+          state->wake.wait(lock, [&] { return state->stopping || !state->jobs.empty(); });
+          if (state->stopping) break;
+          Job job = std::move(state->jobs.front());
+          state->jobs.pop_front();
+          ++state->busy;
+          lock.unlock();
+          Done result = rasterise(std::move(job));
+          lock.lock();
+          --state->busy;
+          state->done.push_back(std::move(result));
+          state->idle.notify_all();
+        }
         state->idle.notify_all();
-      }
-      state->busy = false;
-      state->idle.notify_all();
-      lock.unlock();
-      SDL_TLSCleanup();  // the error texts SDL_image left on this thread
-    });
+        lock.unlock();
+        SDL_TLSCleanup();  // the error texts SDL_image left on this thread
+      });
   }
 #else
   (void)offFrame;
@@ -56,7 +56,7 @@ PictureWorker::PictureWorker(bool offFrame, Rasteriser r)
 }
 
 PictureWorker::~PictureWorker() {
-  if (!thread.joinable()) return;
+  if (threads.empty()) return;
   std::unique_lock lock(shared->mutex);
   shared->stopping = true;
   shared->jobs.clear();
@@ -64,16 +64,17 @@ PictureWorker::~PictureWorker() {
   // A picture being drawn cannot be stopped half way; the run does not wait for it. The thread keeps
   // what it needs alive and ends once that picture is done (or with the process).
   const bool ended =
-      shared->idle.wait_for(lock, std::chrono::milliseconds(50), [&] { return !shared->busy; });
+      shared->idle.wait_for(lock, std::chrono::milliseconds(50), [&] { return shared->busy == 0; });
   lock.unlock();
-  if (ended)
-    thread.join();
-  else
-    thread.detach();
+  for (std::thread& t : threads)
+    if (ended)
+      t.join();
+    else
+      t.detach();
 }
 
 void PictureWorker::Post(Job job) {
-  if (!thread.joinable()) {
+  if (threads.empty()) {
     Done result = rasterise(std::move(job));
     std::lock_guard lock(shared->mutex);
     ++shared->pending;
@@ -96,7 +97,7 @@ std::vector<PictureWorker::Done> PictureWorker::Take() {
 
 bool PictureWorker::WaitUntil(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(shared->mutex);
-  return shared->idle.wait_until(lock, deadline, [&] { return shared->jobs.empty() && !shared->busy; });
+  return shared->idle.wait_until(lock, deadline, [&] { return shared->jobs.empty() && shared->busy == 0; });
 }
 
 size_t PictureWorker::Pending() const {

@@ -15,7 +15,7 @@ struct SDL_Surface;
 
 namespace platform {
 
-// Rasterises SVG pictures to surfaces. Off the frame, on a thread of its own: a slow picture then
+// Rasterises SVG pictures to surfaces. Off the frame, on threads of its own: a slow picture then
 // shows a few frames late instead of holding up every frame, and the end of the run never waits for
 // it (a job still running at exit is left to its thread). In place where there is no thread, or when
 // every picture must be there on the frame that first asks for it (a headless run's screenshots).
@@ -44,7 +44,9 @@ class PictureWorker {
   PictureWorker(const PictureWorker&) = delete;
   PictureWorker& operator=(const PictureWorker&) = delete;
 
-  bool OffFrame() const { return thread.joinable(); }
+  // Threads off the frame: a new screen's pictures are made two at a time.
+  static constexpr int THREADS = 2;
+  bool OffFrame() const { return !threads.empty(); }
   // Starts a job; in place, it is done before Post returns.
   void Post(Job job);
   // The jobs finished since the last call.
@@ -60,7 +62,7 @@ class PictureWorker {
   struct Shared;
   Rasteriser rasterise;
   std::shared_ptr<Shared> shared;  // the thread holds it too: it may outlive the worker at exit
-  std::thread thread;
+  std::vector<std::thread> threads;
 };
 
 }  // namespace platform

@@ -113,6 +113,16 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   groupPixels.clear();
   for (auto& o : engine.ActiveScene().Roots()) SizeGroups(*o, nullptr);
   for (auto& o : engine.PersistentObjects().Roots()) SizeGroups(*o, nullptr);
+  if (newScreen && pictures.OffFrame()) {
+    // A first pass asks for every picture in sight, so that they are made side by side while the
+    // screen before stays on show; the frame is then drawn with them.
+    pictures.Prefetch(true);
+    for (auto& o : engine.ActiveScene().Roots()) DrawObject(*o, root);
+    for (auto& o : engine.PersistentObjects().Roots()) DrawObject(*o, root);
+    pictures.Prefetch(false);
+    current.clear();
+    clip = {0, 0, current.width, current.height};
+  }
   for (auto& o : engine.ActiveScene().Roots()) DrawObject(*o, root);
   for (auto& o : engine.PersistentObjects().Roots()) DrawObject(*o, root);
   FindChanges(current.width, current.height);
