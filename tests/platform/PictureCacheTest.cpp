@@ -447,8 +447,8 @@ TEST_F(PictureCacheTest, ANewScreensFirstFrameWaitsForItsPicturesAndLaterFramesD
   ASSERT_TRUE(canvas.Ok()) << canvas.Error();
   platform::PictureCache cache(canvas.Renderer(), files.resources,
                                [](const std::string& l) { ADD_FAILURE() << l; });
-  constexpr auto slow = 60ms;
-  cache.RasteriseOffFrame(true, [&](platform::PictureWorker::Job job) {
+  const auto slow = 60ms;  // copied into the rasteriser: a thread may outlive the test
+  cache.RasteriseOffFrame(true, [slow](platform::PictureWorker::Job job) {
     std::this_thread::sleep_for(slow);
     return platform::PictureWorker::Rasterise(std::move(job));
   });
