@@ -29,7 +29,9 @@ class AudioDevice {
   Render render;
   uint32_t device = 0;
   int bufferFrames = BUFFER_FRAMES;
-  int64_t framesRendered = 0;  // in a page: what the mixer has rendered for the device so far
+#ifdef __EMSCRIPTEN__
+  int64_t framesRendered = 0;  // what the mixer has rendered for the page's sound so far
+#endif
 };
 
 }  // namespace platform
