@@ -24,7 +24,10 @@ std::vector<zolvani::testing::WindowLook> PressF11Twice(const zolvani::testing::
                                                         bool startFull) {
   std::vector<zolvani::testing::WindowLook> looks;
   zolvani::testing::XServerView x(server.Name());
-  if (!x.Ok()) return looks;
+  if (!x.Ok()) {
+    ADD_FAILURE() << "cannot connect to the test's X server " << server.Name();
+    return looks;
+  }
   zolvani::testing::TempDir data;
   zolvani::AppOptions o;
   o.dataDir = data.Path();
@@ -39,8 +42,10 @@ std::vector<zolvani::testing::WindowLook> PressF11Twice(const zolvani::testing::
     const double now = engine::SteadySeconds();
     if (since == 0) since = now;
     if (now - since < 1.0) return true;
+    // No frame drawn yet (a new screen's first frame waits for its pictures, longer on a loaded
+    // machine): wait for one within the same ten seconds.
     const unsigned long window = sdlWindow ? zolvani::testing::XServerView::WindowOf(sdlWindow) : 0;
-    if (window == 0) return false;
+    if (window == 0) return now - since < 10.0;
     zolvani::testing::WindowLook look = x.Look(window);
     if (!look.faults.empty() && now - since < 10.0) return true;
     looks.push_back(std::move(look));

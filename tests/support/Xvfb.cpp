@@ -20,9 +20,11 @@ Xvfb::Xvfb(int width, int height) {
   if (pipe(fds) != 0) return;
   std::string fd = std::to_string(fds[1]);
   std::vector<std::string> args = {
-      "/usr/bin/Xvfb", "-displayfd", fd,
-      "-screen",       "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-      "-nolisten",     "tcp"};
+      "/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0",
+      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
+      // Without it the server starts over whenever its last client leaves, and a test connecting
+      // again at that moment (the next case of a test) is refused.
+      "-noreset"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
